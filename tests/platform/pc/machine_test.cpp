@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "platform/pc/bda.h"
+#include "platform/pc/machine.h"
+
+namespace pc {
+namespace {
+
+Config virtual_config(AdapterKind a = AdapterKind::vga) {
+    Config c;
+    c.adapter = a;
+    c.clock = ClockMode::virtual_;
+    return c;
+}
+
+TEST(Machine, EquipmentWordFollowsTheAdapterAndMouse) {
+    struct Case {
+        AdapterKind adapter;
+        bool mouse;
+        int video_bits;
+        bool pointing;
+    } cases[] = {{AdapterKind::vga, true, 2, true},
+                 {AdapterKind::ega, false, 2, false},
+                 {AdapterKind::cga, true, 2, true},
+                 {AdapterKind::mda, false, 3, false}};
+    for (const auto& c : cases) {
+        Config cfg = virtual_config(c.adapter);
+        cfg.mouse = c.mouse;
+        Machine m(cfg);
+        const auto eq = m.mem().read16(bda::at(bda::kEquipment));
+        EXPECT_EQ((eq & bda::equip::video_mask) >> bda::equip::video_shift, c.video_bits) << to_string(c.adapter);
+        EXPECT_EQ(bool(eq & bda::equip::pointing_device), c.pointing) << to_string(c.adapter);
+    }
+}
+
+TEST(Machine, KeyboardBufferStartsEmpty) {
+    Machine m(virtual_config());
+    EXPECT_EQ(m.mem().read16(bda::at(bda::kKbdHead)), 0x1E);
+    EXPECT_EQ(m.mem().read16(bda::at(bda::kKbdTail)), 0x1E);
+}
+
+TEST(Machine, UnservedVectorLeavesRegistersAlone) {
+    Machine m(virtual_config());
+    Regs r;
+    r.ax.x = 0x1234;
+    r.flags = 0x0203;
+    Regs before = r;
+    m.interrupt(0x99, r);
+    EXPECT_EQ(r, before);
+}
+
+TEST(Machine, HandlerCanChainToThePreviousOne) {
+    Machine m(virtual_config());
+    m.set_handler(0x60, [](Regs& r) { r.bx.x = 7; });
+    auto prev = m.set_handler(0x60, {});
+    m.set_handler(0x60, [prev](Regs& r) {
+        prev(r);
+        r.cx.x = 9;
+    });
+    Regs r;
+    m.interrupt(0x60, r);
+    EXPECT_EQ(r.bx.x, 7);
+    EXPECT_EQ(r.cx.x, 9);
+}
+
+TEST(Clock, VirtualSleepCostsNoRealTime) {
+    Machine m(virtual_config());
+    m.sleep(std::chrono::seconds(60));
+    EXPECT_GE(m.clock().now(), std::chrono::seconds(60));
+    EXPECT_LT(m.clock().now(), std::chrono::seconds(61));
+}
+
+TEST(Clock, CrossesMidnight) {
+    Config cfg = virtual_config();
+    cfg.start = CivilTime{1993, 12, 31, 23, 59, 59, 0};
+    Clock c(true, *cfg.start);
+    c.advance(std::chrono::seconds(2));
+    const CivilTime t = c.wall();
+    EXPECT_EQ(t.year, 1994);
+    EXPECT_EQ(t.month, 1);
+    EXPECT_EQ(t.day, 1);
+    EXPECT_EQ(t.second, 1);
+    EXPECT_EQ(c.days_elapsed(), 1);
+    EXPECT_LT(c.ticks_since_midnight(), 40u);
+}
+
+TEST(Clock, DayNumberModSevenIsTheWeekday) {
+    EXPECT_EQ(day_of_week(2026, 12, 27), 0);  // a Sunday
+    EXPECT_EQ(day_of_week(1993, 3, 20), 6);   // a Saturday
+    EXPECT_EQ(civil_from_day_number(day_number(1996, 2, 29)).day, 29);
+}
+
+TEST(Clock, ParsesStartTimes) {
+    EXPECT_EQ(parse_civil_time("23:59:58")->second, 58);
+    EXPECT_EQ(parse_civil_time("1994-02-28T10:30")->minute, 30);
+    EXPECT_EQ(parse_civil_time("1994-02-28")->day, 28);
+    for (const char* bad : {"", "25:00", "1994-02-30", "12:00:xx", "1994-13-01", "noon"})
+        EXPECT_FALSE(parse_civil_time(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace pc
