@@ -1,5 +1,9 @@
 #pragma once
 // The seedable random source behind the run time's RANDOM.
+// Seeded from the configuration, so a seeded run repeats exactly.
+
+#include <cstdint>
+#include <random>
 
 #include "platform/pc/machine.h"
 
@@ -7,10 +11,15 @@ namespace pc {
 
 class Random {
 public:
-    explicit Random(Machine& m) : m_(m) {}
+    explicit Random(Machine& m) : engine_(m.config().seed) {}
+
+    void seed(std::uint32_t s) { engine_.seed(s); }
+    // A whole number from low to high, both included; the bounds may come in either order.
+    int uniform(int low, int high);
+    std::uint32_t next() { return std::uint32_t(engine_()); }
 
 private:
-    [[maybe_unused]] Machine& m_;
+    std::mt19937 engine_;
 };
 
 }  // namespace pc
