@@ -1,0 +1,33 @@
+#pragma once
+// One running program as the framework's procedures see it: its run time, its extension modules,
+// the framework's globals and the application's call-backs. Framework procedures take a Vtm&;
+// an application derives its own program object from it.
+//
+// Each framework part keeps its shared state here as one member of its own type (the key queue,
+// the file manager's queues, the font buffer, ...).
+
+#include <functional>
+
+#include "framework/core/globals.h"
+#include "platform/rt/module.h"
+#include "platform/rt/runtime.h"
+
+namespace fw {
+
+class Vtm {
+public:
+    explicit Vtm(rt::Runtime& runtime) : rt(runtime), modules(runtime) {}
+    virtual ~Vtm() = default;
+    Vtm(const Vtm&) = delete;
+    Vtm& operator=(const Vtm&) = delete;
+
+    rt::Runtime& rt;
+    rt::Modules modules;
+    Globals G;
+
+    // The application's procedures that the framework calls by name.
+    std::function<void()> CKBREAK;
+    std::function<void(BYTE action, BYTE number)> C_FILMGR;
+};
+
+}  // namespace fw
