@@ -93,6 +93,12 @@ public:
         (void)now;
         (void)max_wait;
     }
+    // How far virtual time may move on after a poll: a scripted host stops it at its next due step,
+    // so that a long sleep does not run past a key the script sends in the middle of it.
+    virtual Micros virtual_step(Micros now, Micros max_wait) {
+        (void)now;
+        return max_wait;
+    }
     // A tone of `hz` for `duration` (hz 0: silence). The machine waits out the duration itself.
     virtual void beep(unsigned hz, Micros duration, Micros now) {
         (void)hz;

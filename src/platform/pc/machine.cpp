@@ -87,7 +87,7 @@ Machine::Handler Machine::set_handler(std::uint8_t vec, Handler h) {
 
 void Machine::poll(Micros max_wait) {
     host_->poll(clock_.now(), max_wait);
-    if (clock_.is_virtual()) clock_.advance(std::max(max_wait, kMinPollStep));
+    if (clock_.is_virtual()) clock_.advance(std::max(host_->virtual_step(clock_.now(), max_wait), kMinPollStep));
     timer_->update();
 }
 

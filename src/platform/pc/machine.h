@@ -45,8 +45,9 @@ public:
     Handler set_handler(std::uint8_t vec, Handler h);
 
     // Called at every point where the machine waits or spins. Lets the host move input in and present
-    // the screen; a real-time host may block up to `max_wait`. Virtual time moves on by `max_wait`, and
-    // by at least kMinPollStep so that a spinning loop still sees time pass.
+    // the screen; a real-time host may block up to `max_wait`. Virtual time moves on by `max_wait` (less
+    // when the host has a scripted step due sooner), and by at least kMinPollStep so that a spinning
+    // loop still sees time pass.
     void poll(Micros max_wait = Micros{0});
     // Waits `d` on the machine clock, polling the host meanwhile.
     void sleep(Micros d);

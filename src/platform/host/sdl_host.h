@@ -1,0 +1,87 @@
+#pragma once
+// The window host (SDL2): shows the frame scaled to the window, turns keyboard and mouse events into
+// the host's input events, plays beeps as square waves, and sleeps on the event queue while the
+// machine waits so that a program waiting for a key costs next to nothing.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/host/host.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace host {
+
+struct SdlOptions {
+    int scale = 0;             // integer scaling (square pixels); 0: fit the window at 4:3
+    bool fullscreen = false;
+    bool hide_pointer = true;  // the program draws its own pointer
+};
+
+// Beeps through SDL audio; silent when there is no audio device.
+class SquareWave {
+public:
+    SquareWave();
+    ~SquareWave();
+    SquareWave(const SquareWave&) = delete;
+    SquareWave& operator=(const SquareWave&) = delete;
+    void play(unsigned hz, Micros duration);
+    // Pauses the device once everything queued has played, so that an idle host wakes no audio thread.
+    void idle();
+
+private:
+    std::uint32_t device_ = 0;
+    int rate_ = 0;
+    double phase_ = 0;  // of the square wave, in periods
+    bool playing_ = false;
+};
+
+class SdlHost final : public Host {
+public:
+    // nullptr with the reason in `error` when SDL has no video.
+    static std::unique_ptr<SdlHost> create(std::string_view title, const SdlOptions& options, std::string& error);
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    void attach(InputSink* sink, Display* display) override;
+    void poll(Micros now, Micros max_wait) override;
+    void beep(unsigned hz, Micros duration, Micros now) override;
+    void set_title(std::string_view title) override;
+
+    // A frame at most this often: the display's refresh.
+    static constexpr Micros kFrameInterval{14'286};  // 70 Hz
+    // The longest poll() sleeps in one go, so that blinking goes on while the machine waits long.
+    static constexpr Micros kLongestSleep{50'000};
+
+private:
+    SdlHost(SdlOptions options, SDL_Window* window, SDL_Renderer* renderer);
+    void handle(const SDL_Event& e);
+    void present(Micros now, bool force);
+    void update_texture();
+    struct Rect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    Rect target() const;  // where the frame goes, in renderer pixels
+
+    SdlOptions options_;
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    int texture_w_ = 0, texture_h_ = 0;
+    SquareWave audio_;
+    Frame frame_;
+    bool have_frame_ = false;
+    bool need_present_ = true;
+    std::optional<Micros> last_present_;
+    std::chrono::steady_clock::time_point last_pump_{};
+};
+
+}  // namespace host
