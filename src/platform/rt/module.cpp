@@ -57,6 +57,13 @@ private:
     std::uint16_t seg_;
 };
 
+std::string upper_name(std::string_view s) {
+    std::string out(s);
+    for (auto& c : out)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return out;
+}
+
 bool kind_matches(Kind var, SlotKind slot) {
     switch (slot) {
         case SlotKind::string: return var == Kind::text || var == Kind::group;
@@ -228,11 +235,7 @@ const Module& Modules::load(ModuleDef def) {
         const auto& rd = def.routines[i];
         records.push_back(at);
         const pc::FarPtr rec = base + at;
-        std::string name = rd.name;
-        std::transform(name.begin(), name.end(), name.begin(), [](char c) {
-            return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-        });
-        mem.write_string(rec, name);
+        mem.write_string(rec, upper_name(rd.name));
         const auto entry = std::uint16_t(entries + i);
         mem.write16(rec + ml::kEntryOffset, entry);
         mem.write8(base + entry, ml::kRetf);
@@ -251,19 +254,17 @@ const Module& Modules::load(ModuleDef def) {
 }
 
 const Module* Modules::find(std::string_view file_name) const {
+    const std::string want = upper_name(file_name);
     for (const auto& m : modules_)
-        if (equal_text(m->file_name(), file_name)) return m.get();
+        if (upper_name(m->file_name()) == want) return m.get();
     return nullptr;
 }
 
 Modules::Bound Modules::bind(std::string_view routine) const {
-    std::string want(routine);
-    std::transform(want.begin(), want.end(), want.begin(), [](char c) {
-        return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-    });
+    const std::string want = upper_name(routine);
     for (const auto& m : modules_)
         for (std::size_t i = 0; i < m->routine_count(); ++i)
-            if (m->def().routines[i].name == want) return {m.get(), i};
+            if (upper_name(m->def().routines[i].name) == want) return {m.get(), i};
     throw std::invalid_argument("no module routine " + want);
 }
 
