@@ -162,8 +162,10 @@ bool Renderer::render(host::Frame& out, Micros now) {
     const HwCursor prev = cursor_;
     cursor_ = a_.cursor();  // draw_text_row draws this one
     const HwCursor& cur = cursor_;
-    const bool cursor_moved = cur.row != prev.row || cur.col != prev.col || cur.start != prev.start ||
-                              cur.end != prev.end || cur.enabled != prev.enabled || cursor_on != cursor_on_;
+    // The cursor's rows need drawing again only when what it shows changes.
+    const bool shown = cur.enabled && cursor_on, was_shown = prev.enabled && cursor_on_;
+    const bool cursor_moved = shown != was_shown || (shown && (cur.row != prev.row || cur.col != prev.col ||
+                                                               cur.start != prev.start || cur.end != prev.end));
     const bool blink_flipped = blink_on != blink_on_ && a_.blink_enabled();
 
     bool drawn = false;
