@@ -5,7 +5,8 @@
 //   Left, Right, Home, End move the cursor (End: behind the last non-blank, on the last cell at most)
 //   Enter, Tab, alerted   complete the field forwards; ACCEPT returns
 //   Shift-Tab, Up         go back to the previous field (not past field 1); ACCEPT does not return,
-//                         and a field reached that way that completes at once is completed there
+//                         and a field reached that way is taken as ACCEPT takes it (a key-wait
+//                         field waits, one that completes at once completes)
 // Other keys are ignored.
 
 #include <algorithm>
@@ -19,7 +20,13 @@ namespace rt {
 void Runtime::edit_field(OpenWindow& w, int f) {
     for (;;) {
         const OpenWindow::Field& fld = w.fields[std::size_t(f - 1)];
-        if (fld.key_wait || fld.picture.kind != Picture::Kind::text) return complete_field(w, f);
+        if (fld.key_wait) {
+            pos_row_ = fld.row;
+            pos_col_ = fld.col;
+            set_keycode(wait_key(true));
+            return complete_field(w, f);
+        }
+        if (fld.picture.kind != Picture::Kind::text) return complete_field(w, f);
         const int width = std::max(fld.picture.width, 1);
         auto text_at = [&](int i) { return std::uint8_t(cell(fld.row, fld.col + i)); };
         auto put = [&](int i, std::uint8_t ch) {
