@@ -1,0 +1,338 @@
+// Data files in the run time's format (docs/datafiles.md): a 32-byte header with the signature and
+// the record length, then one slot per record: a status byte, the record's bytes, their CRC-32.
+// The header is written once, with the first record; the record count follows from the file size;
+// every record goes to disk in one write, so a write cut short shows as a size or a CRC that does
+// not fit, and the file is refused rather than read wrong.
+
+#include "platform/rt/files.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstring>
+
+#include "platform/rt/errors.h"
+#include "platform/rt/runtime.h"
+
+namespace rt {
+
+namespace {
+constexpr std::array<std::uint8_t, 8> kSignature{'K', 'V', 'D', 'A', 'T', 'A', 0x1A, 0x01};
+constexpr std::uint16_t kOffRecordSize = 8;
+constexpr std::uint16_t kOffHeaderSize = 10;
+constexpr std::uint16_t kOffSlotSize = 12;
+
+std::uint16_t get16(std::span<const std::uint8_t> b, std::size_t at) {
+    return std::uint16_t(b[at] | (b[at + 1] << 8));
+}
+void put16(std::vector<std::uint8_t>& b, std::size_t at, std::size_t v) {
+    b[at] = std::uint8_t(v);
+    b[at + 1] = std::uint8_t(v >> 8);
+}
+}  // namespace
+
+std::uint32_t datafile::crc32(std::span<const std::uint8_t> bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (const auto b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// --- Files ---------------------------------------------------------------------------------------
+
+Files::Files(Runtime& rt) : rt_(rt), io_(rt.machine()) {}
+
+Files::~Files() { close_all(); }
+
+void Files::enroll(Closable* c) {
+    if (std::find(open_.begin(), open_.end(), c) == open_.end()) open_.push_back(c);
+}
+
+void Files::withdraw(Closable* c) { std::erase(open_, c); }
+
+void Files::close_all() {
+    // Closing withdraws each from the list.
+    while (!open_.empty()) {
+        Closable* c = open_.back();
+        c->close_for_exit();
+        withdraw(c);
+    }
+}
+
+// --- DataFile ------------------------------------------------------------------------------------
+
+DataFile::DataFile(Files& files, FileDecl decl)
+    : files_(files), decl_(std::move(decl)), record_(decl_.record_size, decl_.layout) {}
+
+DataFile::~DataFile() {
+    release();
+    files_.withdraw(this);
+}
+
+VarRef DataFile::field(std::string_view name) {
+    const auto i = record_.find(name);
+    return i ? record_.field(*i) : VarRef{};
+}
+
+void DataFile::set_error(int code) { files_.runtime().set_errorcode(std::int16_t(code)); }
+
+std::string DataFile::key_file_name(std::size_t k) const {
+    std::string base = decl_.name;
+    const auto sep = base.find_last_of("\\/:");
+    const auto dot = base.rfind('.');
+    if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) base.resize(dot);
+    const char digits[] = {char('0' + (k + 1) / 10 % 10), char('0' + (k + 1) % 10), 0};
+    return base + ".K" + digits;
+}
+
+std::vector<std::uint8_t> DataFile::header() const {
+    std::vector<std::uint8_t> h(datafile::kHeaderSize, 0);
+    std::copy(kSignature.begin(), kSignature.end(), h.begin());
+    put16(h, kOffRecordSize, decl_.record_size);
+    put16(h, kOffHeaderSize, datafile::kHeaderSize);
+    put16(h, kOffSlotSize, slot_size());
+    return h;
+}
+
+std::vector<std::uint8_t> DataFile::slot_bytes(std::uint8_t status, std::span<const std::uint8_t> data) const {
+    std::vector<std::uint8_t> s;
+    s.reserve(slot_size());
+    s.push_back(status);
+    s.insert(s.end(), data.begin(), data.end());
+    const std::uint32_t crc = datafile::crc32(data);
+    for (int i = 0; i < 4; ++i) s.push_back(std::uint8_t(crc >> (8 * i)));
+    return s;
+}
+
+int DataFile::open_shared(const std::string& name, std::uint16_t& handle) {
+    auto& io = files_.io();
+    auto& m = files_.runtime().machine();
+    const auto until = m.clock().now() + std::chrono::seconds(files_.file_wait());
+    for (;;) {
+        const auto e = io.open(name, DosIo::kReadWriteDenyWrite, handle);
+        const bool locked = e == err::sharing_violation || e == err::lock_violation;
+        if (!locked || m.clock().now() >= until) return e;
+        m.sleep(std::min<pc::Micros>(std::chrono::seconds(1), until - m.clock().now()));
+    }
+}
+
+int DataFile::load() {
+    auto& io = files_.io();
+    std::uint32_t size = 0;
+    if (const auto e = io.size(*handle_, size)) return e;
+    slots_.clear();
+    has_header_ = size != 0;
+    if (size == 0) return 0;  // a file of zero bytes is an empty data file
+    if (size < datafile::kHeaderSize) return err::invalid_data_file;
+
+    std::vector<std::uint8_t> bytes(size);
+    std::size_t got = 0;
+    if (const auto e = io.seek(*handle_, 0)) return e;
+    if (const auto e = io.read(*handle_, bytes, got)) return e;
+    if (got != size) return err::invalid_data_file;
+    if (!std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) return err::invalid_data_file;
+    if (get16(bytes, kOffHeaderSize) != datafile::kHeaderSize) return err::invalid_data_file;
+    if (get16(bytes, kOffRecordSize) != decl_.record_size || get16(bytes, kOffSlotSize) != slot_size())
+        return err::invalid_record_declaration;
+    if ((size - datafile::kHeaderSize) % slot_size() != 0) return err::invalid_data_file;
+
+    for (std::size_t at = datafile::kHeaderSize; at < size; at += slot_size()) {
+        Slot s;
+        s.status = bytes[at];
+        s.data.assign(bytes.begin() + std::ptrdiff_t(at + 1),
+                      bytes.begin() + std::ptrdiff_t(at + 1 + decl_.record_size));
+        std::uint32_t crc = 0;
+        for (int i = 0; i < 4; ++i) crc |= std::uint32_t(bytes[at + 1 + decl_.record_size + std::size_t(i)]) << (8 * i);
+        if (s.status != datafile::kLive && s.status != datafile::kDeleted) return err::invalid_data_file;
+        if (crc != datafile::crc32(s.data)) return err::invalid_data_file;
+        slots_.push_back(std::move(s));
+    }
+    return 0;
+}
+
+void DataFile::release() {
+    auto& io = files_.io();
+    if (handle_) io.close(*handle_);
+    for (const auto h : key_handles_)
+        if (h) io.close(*h);
+    handle_.reset();
+    key_handles_.clear();
+    slots_.clear();
+    order_.clear();
+    next_ = 0;
+    current_ = 0;
+    has_header_ = false;
+}
+
+void DataFile::open() {
+    if (is_open()) return set_error(err::file_already_open);
+    std::uint16_t h = 0;
+    if (const int e = open_shared(decl_.name, h)) return set_error(e);
+    handle_ = h;
+    if (const int e = load()) {
+        release();
+        return set_error(e);
+    }
+    // Key files are held like the data file; one that is missing is made when the keys are built.
+    key_handles_.assign(decl_.keys.size(), std::nullopt);
+    for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
+        std::uint16_t kh = 0;
+        const int e = open_shared(key_file_name(k), kh);
+        if (e == err::file_not_found) continue;
+        if (e) {
+            release();
+            return set_error(e);
+        }
+        key_handles_[k] = kh;
+    }
+    files_.enroll(this);
+    set_error(check_keys());
+}
+
+void DataFile::close() {
+    release();
+    files_.withdraw(this);
+    set_error(err::none);
+}
+
+void DataFile::create() {
+    if (is_open()) return set_error(err::file_already_open);
+    auto& io = files_.io();
+    std::uint16_t h = 0;
+    if (const auto e = io.create(decl_.name, h)) return set_error(e);
+    const auto e = io.write(h, header());
+    io.close(h);
+    if (e) return set_error(e);
+    for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
+        if (const auto ke = io.create(key_file_name(k), h)) return set_error(ke);
+        io.close(h);
+    }
+    open();
+    if (!is_open()) return;
+    set_error(write_keys());
+}
+
+void DataFile::build() {
+    if (!is_open()) {
+        open();
+        if (!is_open()) return;
+    }
+    // Key files that did not exist are made now.
+    auto& io = files_.io();
+    for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
+        if (key_handles_[k]) continue;
+        std::uint16_t h = 0;
+        if (const auto e = io.create(key_file_name(k), h)) return set_error(e);
+        io.close(h);
+        if (const int e = open_shared(key_file_name(k), h)) return set_error(e);
+        key_handles_[k] = h;
+    }
+    set_error(write_keys());
+}
+
+std::int32_t DataFile::records() const {
+    if (!is_open()) {
+        files_.runtime().set_errorcode(err::file_not_open);
+        return 0;
+    }
+    return std::int32_t(std::count_if(slots_.begin(), slots_.end(),
+                                      [](const Slot& s) { return s.status == datafile::kLive; }));
+}
+
+void DataFile::get(std::int32_t number) {
+    if (!is_open()) return set_error(err::file_not_open);
+    if (number < 1 || std::size_t(number) > slots_.size() || slots_[std::size_t(number - 1)].status != datafile::kLive)
+        return set_error(err::record_not_found);
+    // Read from the disk, and take it only when it checks.
+    auto& io = files_.io();
+    std::vector<std::uint8_t> s(slot_size());
+    std::size_t got = 0;
+    if (const auto e = io.seek(*handle_, slot_offset(number))) return set_error(e);
+    if (const auto e = io.read(*handle_, s, got)) return set_error(e);
+    if (got != s.size() || s[0] != datafile::kLive) return set_error(err::invalid_data_file);
+    const auto data = std::span<const std::uint8_t>(s).subspan(1, decl_.record_size);
+    std::uint32_t crc = 0;
+    for (int i = 0; i < 4; ++i) crc |= std::uint32_t(s[1 + decl_.record_size + std::size_t(i)]) << (8 * i);
+    if (crc != datafile::crc32(data)) return set_error(err::invalid_data_file);
+    std::copy(data.begin(), data.end(), record_.bytes().begin());
+    current_ = number;
+    set_error(err::none);
+}
+
+void DataFile::add() {
+    if (!is_open()) return set_error(err::file_not_open);
+    const auto data = record_.bytes();
+    if (duplicate(data, 0)) return set_error(err::duplicate_key);
+    auto& io = files_.io();
+    // The first record of a file of zero bytes goes out with the header, in the same write.
+    std::vector<std::uint8_t> out = has_header_ ? std::vector<std::uint8_t>{} : header();
+    const auto slot = slot_bytes(datafile::kLive, data);
+    out.insert(out.end(), slot.begin(), slot.end());
+    const auto number = std::int32_t(slots_.size() + 1);
+    if (const auto e = io.seek(*handle_, has_header_ ? slot_offset(number) : 0)) return set_error(e);
+    if (const auto e = io.write(*handle_, out)) return set_error(e);
+    has_header_ = true;
+    slots_.push_back({datafile::kLive, {data.begin(), data.end()}});
+    current_ = number;
+    set_error(write_keys());
+}
+
+void DataFile::put() {
+    if (!is_open()) return set_error(err::file_not_open);
+    if (current_ == 0) return set_error(err::record_not_available);
+    const auto data = record_.bytes();
+    if (duplicate(data, current_)) return set_error(err::duplicate_key);
+    auto& io = files_.io();
+    const auto slot = slot_bytes(datafile::kLive, data);
+    // The status byte stays as it is: only the record and its CRC are written.
+    if (const auto e = io.seek(*handle_, slot_offset(current_) + 1)) return set_error(e);
+    if (const auto e = io.write(*handle_, std::span<const std::uint8_t>(slot).subspan(1))) return set_error(e);
+    slots_[std::size_t(current_ - 1)].data.assign(data.begin(), data.end());
+    set_error(write_keys());
+}
+
+void DataFile::erase() {
+    if (!is_open()) return set_error(err::file_not_open);
+    if (current_ == 0) return set_error(err::record_not_available);
+    auto& io = files_.io();
+    const std::uint8_t status = datafile::kDeleted;
+    if (const auto e = io.seek(*handle_, slot_offset(current_))) return set_error(e);
+    if (const auto e = io.write(*handle_, std::span<const std::uint8_t>(&status, 1))) return set_error(e);
+    slots_[std::size_t(current_ - 1)].status = datafile::kDeleted;
+    current_ = 0;
+    set_error(write_keys());
+}
+
+void DataFile::set() {
+    if (!is_open()) return set_error(err::file_not_open);
+    order_.clear();
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].status == datafile::kLive) order_.push_back(std::int32_t(i + 1));
+    next_ = 0;
+    set_error(err::none);
+}
+
+void DataFile::set(std::string_view key) {
+    if (!is_open()) return set_error(err::file_not_open);
+    const auto k = key_index(key);
+    if (!k) return set_error(err::invalid_data);
+    order_ = key_order(*k);
+    next_ = 0;
+    set_error(err::none);
+}
+
+void DataFile::next() {
+    if (!is_open()) return set_error(err::file_not_open);
+    // Records deleted since SET are passed over.
+    while (next_ < order_.size()) {
+        const auto n = order_[next_++];
+        if (slots_[std::size_t(n - 1)].status != datafile::kLive) continue;
+        get(n);
+        return;
+    }
+    set_error(err::record_not_available);
+}
+
+}  // namespace rt

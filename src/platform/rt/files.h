@@ -1,0 +1,166 @@
+#pragma once
+// Data files: declared like the system declares them (DOS name, prefix, label, record layout, keys),
+// kept on disk in the run time's own format (docs/datafiles.md), reached only through INT 21h.
+//
+// Every operation leaves its error code in the run time's ERRORCODE(), 0 on success. A file whose
+// header or size does not fit its declaration is refused and never written. OPEN denies other
+// programs write access (DOS sharing) and, while the file is in use elsewhere, retries for the
+// file-lock wait before it reports the error.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rt/files_dos.h"
+#include "platform/rt/values.h"
+
+namespace rt {
+
+class Runtime;
+
+// A key: fields of the record in order, each ascending or descending; `unique` refuses duplicates
+// with error 40.
+struct KeyPart {
+    std::string_view field;
+    bool descending = false;
+};
+struct KeyDef {
+    std::string_view name;
+    std::vector<KeyPart> parts;
+    bool unique = false;
+};
+
+struct FileDecl {
+    std::string name;   // the DOS name as declared, "COLOR.dat"
+    std::string prefix; // "COL"
+    std::string label;  // "COLOR"
+    std::uint16_t record_size = 0;
+    std::span<const FieldDef> layout;
+    std::vector<KeyDef> keys;
+};
+
+// Something the run time closes at its shut-down: data files, text files, reports.
+class Closable {
+public:
+    virtual void close_for_exit() = 0;
+
+protected:
+    ~Closable() = default;
+};
+
+// A program's file layer: the DOS transfer buffer, the file-lock wait, and everything open.
+class Files {
+public:
+    explicit Files(Runtime& rt);
+    ~Files();
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
+
+    Runtime& runtime() { return rt_; }
+    DosIo& io() { return io_; }
+
+    // How long OPEN keeps retrying a file that another program holds, in seconds.
+    void set_file_wait(int seconds) { wait_seconds_ = seconds < 0 ? 0 : seconds; }
+    int file_wait() const { return wait_seconds_; }
+
+    void enroll(Closable* c);
+    void withdraw(Closable* c);
+    // Closes every data file, text file and report that is still open.
+    void close_all();
+
+private:
+    Runtime& rt_;
+    DosIo io_;
+    int wait_seconds_ = 0;
+    std::vector<Closable*> open_;
+};
+
+namespace datafile {
+inline constexpr std::uint16_t kHeaderSize = 32;
+inline constexpr std::uint8_t kLive = 0xA5;
+inline constexpr std::uint8_t kDeleted = 0x5A;
+inline constexpr std::size_t kSlotExtra = 5;  // status byte before the record, CRC-32 after it
+std::uint32_t crc32(std::span<const std::uint8_t> bytes);
+}  // namespace datafile
+
+class DataFile final : public Closable {
+public:
+    DataFile(Files& files, FileDecl decl);
+    ~DataFile();
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+
+    const FileDecl& decl() const { return decl_; }
+    Record& record() { return record_; }
+    const Record& record() const { return record_; }
+    VarRef field(std::string_view name);
+
+    void open();
+    void close();
+    void create();
+    void build();
+    void get(std::int32_t number);
+    void put();
+    void add();
+    void erase();  // DELETE
+    void set(std::string_view key);
+    void set();  // record order
+    void next();
+
+    std::int32_t pointer() const { return current_; }
+    std::int32_t records() const;
+    const std::string& name() const { return decl_.name; }
+    bool is_open() const { return handle_.has_value(); }
+
+    void close_for_exit() override { close(); }
+
+    // The name of key file k (from 0): the data file's name with extension Kkk.
+    std::string key_file_name(std::size_t k) const;
+
+private:
+    struct Slot {
+        std::uint8_t status = 0;
+        std::vector<std::uint8_t> data;
+    };
+
+    void set_error(int code);
+    std::size_t slot_size() const { return decl_.record_size + datafile::kSlotExtra; }
+    std::uint32_t slot_offset(std::int32_t number) const {
+        return datafile::kHeaderSize + std::uint32_t(number - 1) * std::uint32_t(slot_size());
+    }
+    std::vector<std::uint8_t> header() const;
+    std::vector<std::uint8_t> slot_bytes(std::uint8_t status, std::span<const std::uint8_t> data) const;
+    // Opens with the file-lock wait; the DOS error or 0.
+    int open_shared(const std::string& name, std::uint16_t& handle);
+    // Reads and checks the whole file; the error or 0.
+    int load();
+    void release();
+
+    // Keys (files_keys.cpp).
+    std::optional<std::size_t> key_index(std::string_view key) const;
+    std::vector<std::int32_t> key_order(std::size_t k) const;
+    std::vector<std::uint8_t> key_image(std::size_t k) const;
+    int check_keys();        // 0, 46 or 56
+    int write_keys();        // the DOS error or 0
+    bool duplicate(std::span<const std::uint8_t> data, std::int32_t except) const;
+    std::strong_ordering compare_key(std::size_t k, std::span<const std::uint8_t> a,
+                                     std::span<const std::uint8_t> b) const;
+
+    Files& files_;
+    FileDecl decl_;
+    Record record_;
+    std::optional<std::uint16_t> handle_;
+    std::vector<std::optional<std::uint16_t>> key_handles_;  // by key; none while a key file is missing
+    bool has_header_ = false;  // false for a file of zero bytes until its first record
+    std::vector<Slot> slots_;  // record n at index n - 1
+    std::int32_t current_ = 0;
+    // Sequential processing: the order SET chose and the place in it.
+    std::vector<std::int32_t> order_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace rt
