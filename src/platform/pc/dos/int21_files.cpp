@@ -155,9 +155,9 @@ std::uint16_t Dos::open_file(const std::string& dos_path, std::uint8_t mode, boo
             if (!r.exists) return doserr::kFileNotFound;
             if (writes(mode) && read_only) return doserr::kAccessDenied;
         }
-        int flags = O_CLOEXEC;
-        if (create) flags |= O_RDWR | O_CREAT | (must_be_new ? O_EXCL : 0);
-        else flags |= (mode & kAccessMask) == kRead ? O_RDONLY : (mode & kAccessMask) == kWrite ? O_WRONLY : O_RDWR;
+        // Read access on the host always: the sharing locks need it; DOS access is checked here.
+        int flags = O_CLOEXEC | (read_only ? O_RDONLY : O_RDWR);
+        if (create) flags |= O_CREAT | (must_be_new ? O_EXCL : 0);
         const int fd = ::open(r.host.c_str(), flags, 0666);
         if (fd < 0) return from_errno(errno);
         if (const auto refused = share::acquire(fd, create ? std::uint8_t(kReadWrite | kCompat) : mode)) {

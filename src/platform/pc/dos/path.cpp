@@ -145,6 +145,10 @@ DriveC::Resolved DriveC::resolve(std::string_view dos_path, std::string_view cwd
             parts.pop_back();
             continue;
         }
+        if (last && device_name(c) != DosDevice::none) {
+            parts.push_back(dos_upper(c.ends_with(':') ? c.substr(0, c.size() - 1) : c));
+            continue;
+        }
         if (!valid_83(c, wildcards && last)) return fail();
         if (!last && device_name(c) != DosDevice::none) return fail();
         parts.push_back(dos_upper(c));

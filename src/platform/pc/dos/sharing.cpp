@@ -4,12 +4,15 @@
 //
 // Each DOS opening holds shared locks on marker bytes far beyond any file data: what it does
 // (compatibility or sharing mode, reading, writing) and what it refuses to others (reading,
-// writing). A new opening checks the markers of everyone else under an exclusive gate lock, so
-// that two openers cannot both pass the check, then takes its own. Closing the descriptor drops
-// them. The rules are SHARE's: compatibility openings go together, but not with sharing modes;
+// writing). A new opening checks the markers of everyone else under an exclusive flock() gate
+// (which needs no write access, and is also per open file description), so that two openers
+// cannot both pass the check, then takes its own. Closing the descriptor drops them. Shared
+// locks need a descriptor open for reading: files are opened for reading on the host whatever
+// the DOS access, which DOS itself enforces. The rules are SHARE's: compatibility openings go together, but not with sharing modes;
 // between sharing modes, neither side may do what the other denies.
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,13 +25,12 @@ namespace pc::share {
 namespace {
 
 constexpr off_t kMarkers = off_t(1) << 62;
-constexpr off_t kGate = kMarkers + 0;
-constexpr off_t kCompat = kMarkers + 1;
-constexpr off_t kSharing = kMarkers + 2;
-constexpr off_t kReading = kMarkers + 3;
-constexpr off_t kWriting = kMarkers + 4;
-constexpr off_t kDeniesRead = kMarkers + 5;
-constexpr off_t kDeniesWrite = kMarkers + 6;
+constexpr off_t kMarkCompat = kMarkers + 1;
+constexpr off_t kMarkSharing = kMarkers + 2;
+constexpr off_t kMarkReading = kMarkers + 3;
+constexpr off_t kMarkWriting = kMarkers + 4;
+constexpr off_t kMarkDeniesRead = kMarkers + 5;
+constexpr off_t kMarkDeniesWrite = kMarkers + 6;
 
 struct flock range(short type, off_t start, off_t length) {
     struct flock fl{};
@@ -39,10 +41,14 @@ struct flock range(short type, off_t start, off_t length) {
     return fl;
 }
 
-bool set(int fd, short type, off_t start, bool wait = false) {
+bool set(int fd, short type, off_t start) {
     struct flock fl = range(type, start, 1);
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+bool gate(int fd, bool close) {
     int rc;
-    do rc = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
+    do rc = ::flock(fd, close ? LOCK_EX : LOCK_UN);
     while (rc != 0 && errno == EINTR);
     return rc == 0;
 }
@@ -64,30 +70,30 @@ std::uint16_t acquire(int fd, std::uint8_t mode) {
     const bool denies_write = sharing == kDenyAll || sharing == kDenyWrite;
 
     // No lock support on this file system: nothing can be shared, so nothing is refused.
-    if (!set(fd, F_WRLCK, kGate, true)) return 0;
+    if (!gate(fd, true)) return 0;
     bool refused = false;
     if (compat) {
-        refused = held(fd, kSharing);
+        refused = held(fd, kMarkSharing);
     } else {
-        refused = held(fd, kCompat) || (reads(mode) && held(fd, kDeniesRead)) ||
-                  (writes(mode) && held(fd, kDeniesWrite)) || (denies_read && held(fd, kReading)) ||
-                  (denies_write && held(fd, kWriting));
+        refused = held(fd, kMarkCompat) || (reads(mode) && held(fd, kMarkDeniesRead)) ||
+                  (writes(mode) && held(fd, kMarkDeniesWrite)) || (denies_read && held(fd, kMarkReading)) ||
+                  (denies_write && held(fd, kMarkWriting));
     }
     if (!refused) {
-        set(fd, F_RDLCK, compat ? kCompat : kSharing);
-        if (reads(mode)) set(fd, F_RDLCK, kReading);
-        if (writes(mode)) set(fd, F_RDLCK, kWriting);
-        if (denies_read) set(fd, F_RDLCK, kDeniesRead);
-        if (denies_write) set(fd, F_RDLCK, kDeniesWrite);
+        set(fd, F_RDLCK, compat ? kMarkCompat : kMarkSharing);
+        if (reads(mode)) set(fd, F_RDLCK, kMarkReading);
+        if (writes(mode)) set(fd, F_RDLCK, kMarkWriting);
+        if (denies_read) set(fd, F_RDLCK, kMarkDeniesRead);
+        if (denies_write) set(fd, F_RDLCK, kMarkDeniesWrite);
     }
-    set(fd, F_UNLCK, kGate);
+    gate(fd, false);
     return refused ? doserr::kSharingViolation : 0;
 }
 
 bool in_use(const std::filesystem::path& host) {
     const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
-    const bool used = held(fd, kCompat) || held(fd, kSharing);
+    const bool used = held(fd, kMarkCompat) || held(fd, kMarkSharing);
     ::close(fd);  // an OFD lock of others stays: only this description's would go
     return used;
 }
