@@ -32,12 +32,17 @@ constexpr std::uint32_t kMonoBlack = rgb(0, 0, 0);
 constexpr std::uint32_t kMonoNormal = rgb(0xAA, 0xAA, 0xAA);
 constexpr std::uint32_t kMonoBright = rgb(0xFF, 0xFF, 0xFF);
 
-// For each glyph byte, the eight pixels as all-ones (set) or zero masks, leftmost first.
+// Four pixels in one vector register (GCC vector extension).
+typedef std::uint32_t Pixels4 __attribute__((vector_size(16)));
+
+// For each glyph byte, its eight pixels as all-ones (set) or zero masks, leftmost first.
 struct BitMasks {
-    std::array<std::array<std::uint32_t, 8>, 256> m{};
+    std::array<std::array<Pixels4, 2>, 256> m{};
     constexpr BitMasks() {
+        auto on = [](int b, int i) { return (b & (0x80 >> i)) ? 0xFFFFFFFFu : 0u; };
         for (int b = 0; b < 256; ++b)
-            for (int i = 0; i < 8; ++i) m[std::size_t(b)][std::size_t(i)] = (b & (0x80 >> i)) ? 0xFFFFFFFFu : 0u;
+            for (int h = 0; h < 2; ++h)
+                m[std::size_t(b)][std::size_t(h)] = Pixels4{on(b, 4 * h), on(b, 4 * h + 1), on(b, 4 * h + 2), on(b, 4 * h + 3)};
     }
 };
 constexpr BitMasks kBitMasks;
@@ -215,10 +220,13 @@ void Renderer::draw_text_row(host::Frame& out, int row, const std::uint16_t* cel
             std::uint8_t bits = l.hidden ? 0 : l.glyph[y];
             bool solid = (l.underline && !l.hidden && y == underline_y) || (c == cursor_col && (cursor_lines >> y) & 1);
             if (solid) bits = 0xFF;
-            const std::uint32_t fg = l.fg, bg = l.bg, diff = fg ^ bg;
+            // Eight pixels at once: background, with the glyph's bits switched to the foreground.
+            const Pixels4 bg4 = Pixels4{} + l.bg, diff4 = (Pixels4{} + l.fg) ^ bg4;
             const auto& mask = kBitMasks.m[bits];
-            for (int i = 0; i < 8; ++i) px[i] = bg ^ (diff & mask[std::size_t(i)]);
-            if (cw == 9) px[8] = (solid || (l.ninth && (bits & 1))) ? fg : bg;
+            const Pixels4 left = bg4 ^ (diff4 & mask[0]), right = bg4 ^ (diff4 & mask[1]);
+            std::memcpy(px, &left, sizeof left);
+            std::memcpy(px + 4, &right, sizeof right);
+            if (cw == 9) px[8] = (solid || (l.ninth && (bits & 1))) ? l.fg : l.bg;
         }
     }
 }
