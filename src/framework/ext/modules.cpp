@@ -1,0 +1,17 @@
+#include "framework/ext/modules.h"
+
+#include "framework/ext/cksum.h"
+#include "framework/ext/dos1.h"
+#include "framework/ext/int_bin.h"
+
+namespace fw::ext {
+
+void load_kvantir_modules(rt::Modules& modules) {
+    modules.load(DOS1_BIN());
+    modules.load(INT_BIN());
+    modules.load(CKSUM_BIN());
+}
+
+void load_kstlogo_modules(rt::Modules& modules) { modules.load(DOS1_BIN()); }
+
+}  // namespace fw::ext
