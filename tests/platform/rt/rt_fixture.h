@@ -21,7 +21,7 @@ inline pc::Config virtual_config() {
 }
 
 class RtTest : public ::testing::Test {
-protected:
+public:
     RtTest() : m(virtual_config()), rt(std::make_unique<Runtime>(m, ProgramContext{})) {}
 
     // Appends a keystroke word (scan << 8 | ascii) at the buffer's tail, as the BIOS would.

@@ -1,0 +1,126 @@
+// RUN and RUNCODE: a command runs through the emulated DOS command processor (COMMAND.COM /C), on
+// the same machine, and RUN waits for it. RUN first swaps the program's DOS memory block out to a
+// swap file in the current directory and reads it back after the run; RUN without swapping leaves
+// memory as it is. RUNCODE() is the result of the last run:
+//   0 or more  the exit code as the command processor received it
+//   -2         no exit code was reported (the command named no program)
+//   -3         no command processor could be started
+//   -4         swapping the program out failed (the command did not run)
+
+#include <vector>
+
+#include "platform/pc/dos/dos.h"
+#include "platform/rt/runtime.h"
+
+namespace rt {
+
+namespace {
+constexpr std::uint8_t kIntDos = 0x21;
+constexpr int kNoExitCode = -2, kNoCommandProcessor = -3, kSwapFailed = -4;
+constexpr const char* kSwapFile = "RTSWAP.$$$";
+constexpr std::uint16_t kChunk = 0x8000;
+
+// A DOS call with DS:DX at a scratch copy of `name`; returns false on carry.
+class SwapFile {
+public:
+    SwapFile(pc::Machine& m, pc::FarPtr scratch) : m_(m), scratch_(scratch) {
+        m_.mem().write_string(scratch_, kSwapFile);
+        m_.mem().write8(scratch_ + std::uint16_t(std::char_traits<char>::length(kSwapFile)), 0);
+    }
+    bool create() { return name_call(0x3C00, handle_); }
+    bool open() { return name_call(0x3D00, handle_); }
+    void remove() {
+        std::uint16_t ignored = 0;
+        name_call(0x4100, ignored);
+    }
+    // Moves `n` bytes between the file and memory at `p` (AH 40h write, 3Fh read).
+    bool transfer(std::uint8_t ah, pc::FarPtr p, std::uint16_t n) {
+        pc::Regs r;
+        r.ax.set_h(ah);
+        r.bx.x = handle_;
+        r.cx.x = n;
+        r.ds = p.seg;
+        r.dx.x = p.off;
+        r.set_carry(true);
+        m_.interrupt(kIntDos, r);
+        return !r.carry() && r.ax.x == n;
+    }
+    void close() {
+        pc::Regs r;
+        r.ax.set_h(0x3E);
+        r.bx.x = handle_;
+        m_.interrupt(kIntDos, r);
+    }
+
+private:
+    bool name_call(std::uint16_t ax, std::uint16_t& result) {
+        pc::Regs r;
+        r.ax.x = ax;
+        r.cx.x = 0;
+        r.ds = scratch_.seg;
+        r.dx.x = scratch_.off;
+        r.set_carry(true);
+        m_.interrupt(kIntDos, r);
+        if (r.carry()) return false;
+        result = r.ax.x;
+        return true;
+    }
+    pc::Machine& m_;
+    pc::FarPtr scratch_;
+    std::uint16_t handle_ = 0;
+};
+}  // namespace
+
+void Runtime::run(std::string_view command) { do_run(command, true); }
+void Runtime::run_noswap(std::string_view command) { do_run(command, false); }
+
+void Runtime::do_run(std::string_view command, bool swap) {
+    // The program's block: its PSP's memory block (the MCB before it holds the size in paragraphs),
+    // or the run time's data block for a program without a PSP of its own.
+    const std::uint16_t block = ctx_.psp ? ctx_.psp : data_segment_;
+    const std::uint32_t paragraphs = m_.mem().read16(pc::FarPtr{std::uint16_t(block - 1), 3});
+    const std::uint32_t bytes = paragraphs * 16;
+    const pc::FarPtr scratch = data_item(kDataItems - 4);  // 16 bytes of scratch for the file name
+    SwapFile file(m_, scratch);
+    std::vector<std::uint8_t> name_cells = m_.mem().bytes(scratch, 16);
+
+    auto move_block = [&](std::uint8_t ah) {
+        for (std::uint32_t done = 0; done < bytes; done += kChunk) {
+            const auto n = std::uint16_t(std::min<std::uint32_t>(kChunk, bytes - done));
+            const pc::FarPtr at{std::uint16_t(block + done / 16), 0};
+            if (!file.transfer(ah, at, n)) return false;
+        }
+        return true;
+    };
+
+    if (swap) {
+        if (!file.create()) {
+            runcode_ = kSwapFailed;
+            return;
+        }
+        const bool written = move_block(0x40);
+        file.close();
+        if (!written) {
+            file.remove();
+            runcode_ = kSwapFailed;
+            return;
+        }
+    }
+
+    const pc::ExecResult result = m_.dos().run_command(command);
+    runcode_ = !result.ran ? kNoCommandProcessor : !result.exit_reported ? kNoExitCode : result.code;
+
+    if (swap) {
+        // The scratch cells hold part of the block being read back; the name goes in again first.
+        m_.mem().write_block(scratch, name_cells);
+        if (file.open()) {
+            move_block(0x3F);
+            file.close();
+        }
+        m_.mem().write_block(scratch, name_cells);
+        file.remove();
+    }
+    check_events();
+}
+
+}  // namespace rt
