@@ -46,10 +46,8 @@ void HeadlessHost::attach(InputSink* sink, Display* display) {
 bool HeadlessHost::script_done() const { return !script_ || next_ >= script_->steps.size(); }
 
 std::optional<Micros> HeadlessHost::next_due(Micros t) const {
-    if (script_done()) {
-        if (closed_at_) return *closed_at_ + kEndGrace;
-        return std::nullopt;
-    }
+    if (!script_) return std::nullopt;
+    if (closed_at_) return *closed_at_ + kEndGrace;
     if (deadline_) return std::max(t, *deadline_);
     return std::max(t, ready_at_);
 }
@@ -60,7 +58,8 @@ void HeadlessHost::poll(Micros now, Micros max_wait) {
     if (sink_ && script_) {
         while (!script_done() && t >= ready_at_)
             if (!run_step(script_->steps[next_], t)) break;
-        if (script_done() && !closed_at_) {
+        // The end comes when the last step is over: its wait has passed, its keystroke has been read.
+        if (script_done() && t >= ready_at_ && !closed_at_) {
             closed_at_ = t;
             sink_->close_request();
         } else if (closed_at_ && t - *closed_at_ >= kEndGrace) {
@@ -81,79 +80,94 @@ Micros HeadlessHost::virtual_step(Micros now, Micros max_wait) {
     return max_wait;
 }
 
+// The host's own state moves on before a step acts on the program: the program may wait inside the
+// call (a Ctrl-Break box waiting for a key), and the polls it makes meanwhile go on with the script.
 bool HeadlessHost::run_step(const Step& s, Micros t) {
     const int line = s.line;
+    auto finish = [&](Micros ready_at) {
+        ++next_;
+        ready_at_ = ready_at;
+    };
+    const Micros gap = t + kInputGap;
     bool done = true;
     std::visit(Overloaded{
                    [&](const step::Key& k) {
+                       finish(gap);
                        send_key(k);
-                       ready_at_ = t + kInputGap;
                    },
                    [&](const step::Hold& h) {
+                       finish(gap);
                        if (is_modifier(h.scan)) set_modifier(mods_, h.scan, h.down);
                        if (is_lock(h.scan) && h.down) toggle_lock(mods_, h.scan);
                        sink_->key({h.scan, h.down, mods_});
-                       ready_at_ = t + kInputGap;
                    },
                    [&](const step::Type& ty) {
-                       if (typed_ < ty.text.size()) {
-                           send_char(ty.text[typed_++]);
-                           ready_at_ = t + kInputGap;
+                       if (ty.text.empty()) return finish(t);
+                       const char c = ty.text[typed_++];
+                       if (typed_ >= ty.text.size()) {
+                           typed_ = 0;
+                           finish(gap);
+                       } else {
+                           ready_at_ = gap;
                        }
-                       done = typed_ >= ty.text.size();
-                       if (done) typed_ = 0;
+                       send_char(c);
                    },
                    [&](const step::MouseMove& m) {
-                       if (m.cell) {
-                           move_to_cell(line, m.a, m.b);
-                       } else {
-                           render(t);
-                           if (frame_.width > 0 && (m.a >= frame_.width || m.b >= frame_.height))
-                               throw ScriptFailure(line, "mouse move px: " + std::to_string(m.a) + " " +
-                                                             std::to_string(m.b) + " is outside the " +
-                                                             std::to_string(frame_.width) + "x" +
-                                                             std::to_string(frame_.height) + " frame");
-                           sink_->mouse_motion(m.a, m.b);
-                       }
-                       ready_at_ = t + kInputGap;
+                       finish(gap);
+                       if (m.cell) return move_to_cell(line, m.a, m.b);
+                       render(t);
+                       if (frame_.width > 0 && (m.a >= frame_.width || m.b >= frame_.height))
+                           throw ScriptFailure(line, "mouse move px: " + std::to_string(m.a) + " " +
+                                                         std::to_string(m.b) + " is outside the " +
+                                                         std::to_string(frame_.width) + "x" +
+                                                         std::to_string(frame_.height) + " frame");
+                       sink_->mouse_motion(m.a, m.b);
                    },
                    [&](const step::MouseButtons& b) {
                        using A = step::MouseButtons::Action;
+                       finish(gap);
                        if (b.action != A::release) sink_->mouse_button(b.button, true);
                        if (b.action != A::press) sink_->mouse_button(b.button, false);
-                       ready_at_ = t + kInputGap;
                    },
                    [&](const step::CtrlBreak&) {
+                       finish(gap);
                        sink_->ctrl_break();
-                       ready_at_ = t + kInputGap;
                    },
-                   [&](const step::Close&) { sink_->close_request(); },
-                   [&](const step::Wait& w) { ready_at_ = t + w.duration; },
+                   [&](const step::Close&) {
+                       finish(t);
+                       sink_->close_request();
+                   },
+                   [&](const step::Wait& w) { finish(t + w.duration); },
                    [&](const step::WaitText& w) {
                        if (!deadline_) deadline_ = t + w.timeout;
                        if (text_matches(line, "wait-text", w.row, w.col, w.text)) {
                            deadline_.reset();
+                           finish(t);
                        } else if (t >= *deadline_) {
                            deadline_.reset();
-                           throw ScriptFailure(line, "wait-text: \"" + cp437_to_utf8(w.text) + "\" did not appear at row " +
-                                                         std::to_string(w.row) + " column " + std::to_string(w.col) +
-                                                         " within " + seconds_text(w.timeout) + "; it shows \"" +
+                           throw ScriptFailure(line, "wait-text: \"" + cp437_to_utf8(w.text) +
+                                                         "\" did not appear at row " + std::to_string(w.row) +
+                                                         " column " + std::to_string(w.col) + " within " +
+                                                         seconds_text(w.timeout) + "; it shows \"" +
                                                          shown_at(w.row, w.col, w.text.size()) + "\"");
                        } else {
                            done = false;
                        }
                    },
                    [&](const step::ExpectText& e) {
+                       finish(t);
                        if (!text_matches(line, "expect-text", e.row, e.col, e.text))
                            throw ScriptFailure(line, "expect-text: row " + std::to_string(e.row) + " column " +
                                                          std::to_string(e.col) + " shows \"" +
                                                          shown_at(e.row, e.col, e.text.size()) + "\", not \"" +
                                                          cp437_to_utf8(e.text) + "\"");
                    },
-                   [&](const step::Save& sv) { save(line, sv, t); },
+                   [&](const step::Save& sv) {
+                       finish(t);
+                       save(line, sv, t);
+                   },
                },
                s.action);
-    if (done) ++next_;
     return done;
 }
 
@@ -233,7 +247,6 @@ void HeadlessHost::save(int line, const step::Save& s, Micros t) {
     if (s.what == W::screenshot) {
         render(t);
         ok = write_png(frame_, s.path, error);
-        if (!ok) error = "screenshot " + s.path + ": " + error;
     } else {
         const std::string text = s.what == W::screen    ? display_->dump_screen()
                                  : s.what == W::palette ? display_->dump_palette()

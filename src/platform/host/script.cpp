@@ -198,7 +198,7 @@ step::Key LineParser::key_spec(const std::string& spec) const {
         rest.remove_prefix(plus + 1);
     }
     auto scan = scan_from_name(rest);
-    if (!scan) fail("unknown key '" + std::string(rest) + "' in '" + spec + "'");
+    if (!scan) fail("unknown key '" + std::string(rest) + "'" + (rest.size() == spec.size() ? "" : " in '" + spec + "'"));
     k.scan = *scan;
     return k;
 }
@@ -227,8 +227,10 @@ Step LineParser::mouse() {
     if (count() < 2) fail(std::string("expected: ") + usage);
     const std::string verb = word(1, usage);
     if (verb == "move") {
-        if (count() == 5 && at(2).text == "px" && !at(2).quoted)
+        if (count() >= 3 && at(2).text == "px" && !at(2).quoted) {
+            expect_count(5, 5, usage);
             return {line_, step::MouseMove{false, number(3, "x", 0, 4095), number(4, "y", 0, 4095)}};
+        }
         expect_count(4, 4, usage);
         return {line_, step::MouseMove{true, number(2, "row", 1, 255), number(3, "column", 1, 255)}};
     }
