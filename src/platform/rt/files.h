@@ -116,7 +116,7 @@ public:
     const std::string& name() const { return decl_.name; }
     bool is_open() const { return handle_.has_value(); }
 
-    void close_for_exit() override { close(); }
+    void close_for_exit() override { release(); }
 
     // The name of key file k (from 0): the data file's name with extension Kkk.
     std::string key_file_name(std::size_t k) const;

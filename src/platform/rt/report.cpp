@@ -93,3 +93,12 @@ void Report::close() {
 }
 
 }  // namespace rt
+
+namespace rt {
+
+void Report::close_for_exit() {
+    if (handle_) files_.io().close(*handle_);
+    handle_.reset();
+}
+
+}  // namespace rt

@@ -49,7 +49,8 @@ public:
     // Where output goes when the named device cannot be opened.
     static constexpr std::string_view kStandardPrinter = "PRN";
 
-    void close_for_exit() override { close(); }
+    // At the run time's shut-down the device is closed as it stands, without a footer.
+    void close_for_exit() override;
 
 private:
     void set_error(int code);

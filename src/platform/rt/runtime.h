@@ -26,6 +26,8 @@
 namespace rt {
 
 class Runtime;
+class Files;
+class Modules;
 
 // Where a program stands in DOS: its PSP (command tail at 80h, environment segment at 2Ch).
 struct ProgramContext {
@@ -173,6 +175,14 @@ public:
     // The code of a keystroke word, read with shift flags `shift`; `more` when a further key waits.
     static SHORT translate(std::uint16_t keystroke, std::uint8_t shift, bool more);
 
+    // ---- Files, reports and extension modules (files_runtime.cpp) ----
+    // Made on first use. The module table's alias services work on this run time's alias table,
+    // and its service 91h closes every file and window before DOS ends the program.
+    Files& files();
+    Modules& modules();
+    std::string error() const;  // ERROR(): the text of errorcode(), blank when it is 0
+    void set_file_wait(int seconds);
+
     // ---- Running programs (run.cpp) ----
     void run(std::string_view command);
     void run_noswap(std::string_view command);
@@ -240,6 +250,10 @@ private:
     std::array<std::optional<std::pair<int, int>>, kAlertSlots> alerts_{};
 
     int runcode_ = 0;
+
+    // Files and modules, with deleters of their own files so that this header needs only their names.
+    std::unique_ptr<Files, void (*)(Files*)> files_{nullptr, nullptr};
+    std::unique_ptr<Modules, void (*)(Modules*)> modules_{nullptr, nullptr};
 };
 
 }  // namespace rt

@@ -138,12 +138,16 @@ void TextFile::add() {
                                      reinterpret_cast<const std::uint8_t*>(out.data()), out.size())));
 }
 
-void TextFile::close() {
+void TextFile::release() {
     if (handle_) files_.io().close(*handle_);
     handle_.reset();
     pending_.reset();
     in_.clear();
     in_pos_ = 0;
+}
+
+void TextFile::close() {
+    release();
     files_.withdraw(this);
     set_error(err::none);
 }

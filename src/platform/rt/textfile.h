@@ -39,7 +39,7 @@ public:
     void close();
     bool is_open() const { return handle_.has_value(); }
 
-    void close_for_exit() override { close(); }
+    void close_for_exit() override { release(); }
 
 private:
     void set_error(int code);
@@ -47,6 +47,7 @@ private:
     // Reads the next line into pending_; false at the end of the file.
     void read_ahead();
     int fill();  // more bytes into in_; the DOS error or 0
+    void release();
 
     Files& files_;
     Text name_;

@@ -8,6 +8,7 @@
 #include "platform/pc/dos/dos.h"
 #include "platform/pc/machine.h"
 #include "platform/rt/errors.h"
+#include "platform/rt/files.h"
 #include "platform/rt/module.h"
 #include "platform/rt/runtime.h"
 
@@ -261,6 +262,32 @@ TEST_F(ModuleTest, ServiceExitShutsTheRunTimeDownAndEndsThroughDos) {
         EXPECT_EQ(e.code, 3);
     }
     EXPECT_EQ(shutdowns, 1);
+}
+
+// The program's own table: its alias services work on the run time's alias table, and its exit
+// closes the program's files.
+TEST(RuntimeModules, TheProgramsTableServesItsAliasTableAndClosesFilesOnExit) {
+    pc::Config c;
+    c.clock = pc::ClockMode::virtual_;
+    pc::Machine m(c);
+    rt::Runtime rt(m, {});
+    rt.modules().load(test_module());
+    rt.alias(2049, 9999);
+    rt::String<20> slot{std::string(20, '\0')};
+    rt.modules().call("SAVE_ALIAS", {slot});
+    rt.alias(2049, 2049);
+    rt.alias(276, 256);
+    rt.modules().call("REST_ALIAS", {slot});
+    EXPECT_EQ(rt.errorcode(), 0);
+    EXPECT_EQ(rt.aliases(), (std::vector<std::pair<rt::SHORT, rt::SHORT>>{{2049, 9999}}));
+
+    struct Probe final : rt::Closable {
+        int closed = 0;
+        void close_for_exit() override { ++closed; }
+    } probe;
+    rt.files().enroll(&probe);
+    EXPECT_THROW(rt.modules().call("GODOS", {0}), pc::ProgramExit);
+    EXPECT_EQ(probe.closed, 1);
 }
 
 // --- alias services -------------------------------------------------------------------------------
