@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "framework/core/globals.h"
+#include "framework/core/keys.h"
 #include "platform/rt/module.h"
 #include "platform/rt/runtime.h"
 
@@ -16,7 +17,7 @@ namespace fw {
 
 class Vtm {
 public:
-    explicit Vtm(rt::Runtime& runtime) : rt(runtime), modules(runtime) {}
+    explicit Vtm(rt::Runtime& runtime);
     virtual ~Vtm() = default;
     Vtm(const Vtm&) = delete;
     Vtm& operator=(const Vtm&) = delete;
@@ -24,6 +25,7 @@ public:
     rt::Runtime& rt;
     rt::Modules modules;
     Globals G;
+    KeyQueue keys;
 
     // The application's procedures that the framework calls by name.
     std::function<void()> CKBREAK;

@@ -1,8 +1,11 @@
 #include "framework/ext/modules.h"
 
+#include "framework/ext/alias.h"
 #include "framework/ext/cksum.h"
 #include "framework/ext/dos1.h"
 #include "framework/ext/int_bin.h"
+#include "framework/ext/putkbd.h"
+#include "framework/ext/setkcd.h"
 
 namespace fw::ext {
 
@@ -10,6 +13,9 @@ void load_kvantir_modules(rt::Modules& modules) {
     modules.load(DOS1_BIN());
     modules.load(INT_BIN());
     modules.load(CKSUM_BIN());
+    modules.load(PUTKBD_BIN());
+    modules.load(SETKCD_BIN());
+    modules.load(ALIAS_BIN());
 }
 
 void load_kstlogo_modules(rt::Modules& modules) { modules.load(DOS1_BIN()); }

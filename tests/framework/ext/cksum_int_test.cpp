@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dos1_fixture.h"
+#include "framework/program_fixture.h"
 #include "framework/ext/cksum.h"
 #include "framework/ext/dos1.h"
 #include "framework/ext/int_bin.h"
@@ -10,7 +10,7 @@ namespace fw::test {
 namespace {
 
 TEST(Cksum, KnownSums) {
-    ModuleProgram p;
+    Program p;
     struct Case {
         std::string text;
         int length;
@@ -27,16 +27,16 @@ TEST(Cksum, KnownSums) {
     cases[5].want = ext::cksum(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("abc"), 3), 10);
     for (const auto& c : cases) {
         rt::Text t(c.text.size(), c.text);
-        EXPECT_EQ(int(p.modules->call_number("CKSUM", {t, c.length})), c.want) << c.text.size() << " " << c.length;
+        EXPECT_EQ(int(p.modules().call_number("CKSUM", {t, c.length})), c.want) << c.text.size() << " " << c.length;
     }
 }
 
 TEST(Interrupt, StoresRegistersAndFlags) {
-    ModuleProgram p;
+    Program p;
     rt::Text block(ext::int_block::kSize + 5, std::string(ext::int_block::kSize + 5, '\0'));
     block.set(ext::int_block::AX + 1, 0x30);  // AH = 30h: DOS version
     block.set(ext::int_block::kNumber, 0x21);
-    p.modules->call("INTERRUPT", {block});
+    p.modules().call("INTERRUPT", {block});
     EXPECT_EQ(block.at(ext::int_block::AX), 5);  // DOS 5.0
     EXPECT_EQ(block.at(ext::int_block::AX + 1), 0);
     const int flags = block.at(ext::int_block::kFlags) | block.at(ext::int_block::kFlags + 1) << 8;
@@ -45,22 +45,22 @@ TEST(Interrupt, StoresRegistersAndFlags) {
 }
 
 TEST(Interrupt, CarryComesBackInTheFlags) {
-    ModuleProgram p;
+    Program p;
     rt::Text block(ext::int_block::kSize, std::string(ext::int_block::kSize, '\0'));
     block.set(ext::int_block::AX + 1, 0x3D);  // open a file that does not exist
     block.set(ext::int_block::kNumber, 0x21);
-    p.modules->call("INTERRUPT", {block});
+    p.modules().call("INTERRUPT", {block});
     EXPECT_EQ(block.at(ext::int_block::kFlags) & pc::flag::carry, pc::flag::carry);
 }
 
 TEST(ModuleTable, HeadersInMemoryMatchTheLayout) {
-    ModuleProgram p;
-    const rt::Module* dos1 = p.modules->find("DOS1.BIN");
+    Program p;
+    const rt::Module* dos1 = p.modules().find("DOS1.BIN");
     ASSERT_NE(dos1, nullptr);
     auto& mem = p.m->mem();
     const auto b = mem.bytes(dos1->base(), dos1->length());
     EXPECT_EQ(std::string(b.begin(), b.begin() + 3), "BIO");
-    EXPECT_EQ(mem.read_far(dos1->base() + 3), p.modules->service_entry());
+    EXPECT_EQ(mem.read_far(dos1->base() + 3), p.modules().service_entry());
     EXPECT_EQ(b[7] | b[8] << 8, dos1->length());
     ASSERT_EQ(b[9], 9);
     struct Want {
@@ -88,17 +88,17 @@ TEST(ModuleTable, HeadersInMemoryMatchTheLayout) {
 }
 
 TEST(ModuleTable, TheLogoProgramHasItsOwnCopyOfDos1) {
-    ModuleProgram p;
+    Program p;
     rt::Runtime logo_rt(*p.m, rt::ProgramContext{p.m->dos().create_psp("C:\\KSTLOGO.EXE", "  TOKEN")});
     rt::Modules logo(logo_rt);
     ext::load_kstlogo_modules(logo);
-    const rt::Module* a = p.modules->find("DOS1.BIN");
+    const rt::Module* a = p.modules().find("DOS1.BIN");
     const rt::Module* b = logo.find("DOS1.BIN");
     ASSERT_TRUE(a && b);
     EXPECT_NE(a->segment(), b->segment());
     EXPECT_EQ(logo.find("CKSUM.BIN"), nullptr);
     EXPECT_EQ(logo.call_text("COMMAND_LINE"), "  TOKEN");
-    EXPECT_EQ(p.modules->call_text("COMMAND_LINE"), "");
+    EXPECT_EQ(p.modules().call_text("COMMAND_LINE"), "");
 }
 
 }  // namespace

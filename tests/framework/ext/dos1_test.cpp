@@ -3,7 +3,7 @@
 #include <fstream>
 #include <set>
 
-#include "dos1_fixture.h"
+#include "framework/program_fixture.h"
 #include "framework/ext/dos1.h"
 #include "platform/pc/bda.h"
 #include "platform/pc/restart.h"
@@ -33,15 +33,15 @@ TEST(Environment, FindsTheVariableAsStored) {
         {{{"A", " lead  "}}, "A", " lead"},
     };
     for (const auto& c : cases) {
-        ModuleProgram p(c.env);
-        EXPECT_EQ(p.modules->call_text("ENVIRONMENT", {c.ask}), c.want) << c.ask;
+        Program p(with_env(c.env));
+        EXPECT_EQ(p.modules().call_text("ENVIRONMENT", {c.ask}), c.want) << c.ask;
     }
 }
 
 TEST(Environment, TwoArgumentsStopTheProgram) {
-    ModuleProgram p(Env{{"NOVGA", "1"}});
+    Program p(with_env({{"NOVGA", "1"}}));
     try {
-        p.modules->call("ENVIRONMENT", {"NOVGA", "X"});
+        p.modules().call("ENVIRONMENT", {"NOVGA", "X"});
         FAIL() << "no error";
     } catch (const rt::FatalError& e) {
         EXPECT_EQ(e.code(), 22);
@@ -53,8 +53,8 @@ TEST(CommandLine, GivesTheTailUpToItsLastNonBlank) {
         std::string tail, want;
     } cases[] = {{" ABC  ", " ABC"}, {"", ""}, {"  KEEP case ", "  KEEP case"}};
     for (const auto& c : cases) {
-        ModuleProgram p({}, c.tail);
-        EXPECT_EQ(p.modules->call_text("COMMAND_LINE"), c.want) << '"' << c.tail << '"';
+        Program p(with_tail(c.tail));
+        EXPECT_EQ(p.modules().call_text("COMMAND_LINE"), c.want) << '"' << c.tail << '"';
     }
 }
 
@@ -65,15 +65,15 @@ protected:
     std::vector<std::string> walk(const std::string& pattern, int& last_error) {
         rt::Text rec(43);
         std::vector<std::string> names;
-        p.modules->call("SETDIR", {pattern, rec});
+        p.modules().call("SETDIR", {pattern, rec});
         for (int i = 0; i < 100; ++i) {
-            p.modules->call("NEXTDIR", {rec});
+            p.modules().call("NEXTDIR", {rec});
             if ((last_error = p.rt->errorcode()) != 0) break;
             names.emplace_back(rec.view().substr(ext::dos1::kFindName, ext::dos1::kFindNameSize));
         }
         return names;
     }
-    ModuleProgram p;
+    Program p;
 };
 
 TEST_F(Dir, VisitsEveryEntryOnceWithBlankPaddedNames) {
@@ -90,18 +90,18 @@ TEST_F(Dir, VisitsEveryEntryOnceWithBlankPaddedNames) {
 
 TEST_F(Dir, NothingFoundIsReportedAgainByTheFirstNextdir) {
     rt::Text rec(43);
-    p.modules->call("SETDIR", {"*.XYZ", rec});
+    p.modules().call("SETDIR", {"*.XYZ", rec});
     const int first = p.rt->errorcode();
     EXPECT_NE(first, 0);
-    p.modules->call("NEXTDIR", {rec});
+    p.modules().call("NEXTDIR", {rec});
     EXPECT_EQ(p.rt->errorcode(), first);
 }
 
 TEST_F(Dir, TooLongAPatternIsError3Twice) {
     rt::Text rec(43, "unchanged");
-    p.modules->call("SETDIR", {std::string(130, 'A'), rec});
+    p.modules().call("SETDIR", {std::string(130, 'A'), rec});
     EXPECT_EQ(p.rt->errorcode(), rt::err::path_not_found);
-    p.modules->call("NEXTDIR", {rec});
+    p.modules().call("NEXTDIR", {rec});
     EXPECT_EQ(p.rt->errorcode(), rt::err::path_not_found);
     EXPECT_EQ(rec.clip(), "unchanged");
 }
@@ -121,19 +121,19 @@ TEST_F(Dir, MakeAndRemoveDirectory) {
         {"MAKEDIR", "..\\OUTSIDE", 3},
     };
     for (const auto& s : steps) {
-        p.modules->call(s.routine, {s.path});
+        p.modules().call(s.routine, {s.path});
         EXPECT_EQ(p.rt->errorcode(), s.error) << s.routine << " " << s.path;
     }
     EXPECT_FALSE(std::filesystem::exists(p.dir().parent_path() / "OUTSIDE"));
 }
 
 TEST_F(Dir, SpoolWithoutASpoolerIsAccessDenied) {
-    p.modules->call("SPOOL", {"A.TXT"});
+    p.modules().call("SPOOL", {"A.TXT"});
     EXPECT_EQ(p.rt->errorcode(), rt::err::access_denied);
 }
 
 TEST_F(Dir, BootAsksForAWarmRestart) {
-    EXPECT_THROW(p.modules->call("BOOT"), pc::RestartRequest);
+    EXPECT_THROW(p.modules().call("BOOT"), pc::RestartRequest);
     EXPECT_EQ(p.m->mem().read16(pc::bda::at(pc::bda::kResetFlag)), 0x1234);
 }
 
@@ -144,9 +144,9 @@ namespace fw::test {
 namespace {
 
 TEST(Godos, EndsTheProgramWithTheExitCode) {
-    ModuleProgram p;
+    Program p;
     try {
-        p.modules->call("GODOS", {7});
+        p.modules().call("GODOS", {7});
         FAIL() << "GODOS returned";
     } catch (const pc::ProgramExit& e) {
         EXPECT_EQ(e.code, 7);
