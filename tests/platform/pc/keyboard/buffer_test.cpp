@@ -14,6 +14,12 @@ Config virtual_config() {
     return c;
 }
 
+// Asks the program to end at its first poll, so that a read that finds the buffer wrongly empty
+// returns 0000h instead of waiting for ever.
+struct EndingHost : host::Host {
+    void poll(Micros, Micros) override { sink_->close_request(); }
+};
+
 Regs int16(Machine& m, std::uint16_t ax, std::uint16_t cx = 0) {
     Regs r;
     r.ax.x = ax;
@@ -29,7 +35,8 @@ void set_pointers(Machine& m, std::uint16_t head, std::uint16_t tail) {
 
 TEST(KeyBuffer, DirectRewriteIsReadBackByInt16) {
     // Head in the middle, the keystrokes wrapping round the end of the buffer, as a program may leave it.
-    Machine m(virtual_config());
+    EndingHost h;
+    Machine m(virtual_config(), &h);
     m.mem().write16(bda::at(0x3A), 0x1E41);
     m.mem().write16(bda::at(0x3C), 0x3000);
     m.mem().write16(bda::at(0x1E), 0x0300);
@@ -47,7 +54,8 @@ TEST(KeyBuffer, DirectRewriteIsReadBackByInt16) {
 
 TEST(KeyBuffer, PutkbdStyleRewriteReplacesTypedAheadKeys) {
     // Only the low bytes of head and tail are written, slots from 001E on.
-    Machine m(virtual_config());
+    EndingHost h;
+    Machine m(virtual_config(), &h);
     m.keyboard().push(0x1071);
     m.keyboard().push(0x1177);
     m.mem().write8(bda::at(bda::kKbdHead), 0x1E);
@@ -69,7 +77,8 @@ TEST(KeyBuffer, PeekDoesNotTakeAndEmptyPeekSetsZero) {
 }
 
 TEST(KeyBuffer, FifteenFitTheSixteenthIsDroppedWithABeep) {
-    Machine m(virtual_config());
+    EndingHost h;
+    Machine m(virtual_config(), &h);
     for (int i = 0; i < KeyBuffer::kCapacity; ++i) EXPECT_TRUE(m.keyboard().push(std::uint16_t(0x1E00 + 'a' + i)));
     EXPECT_TRUE(m.speaker().log().empty());
     EXPECT_FALSE(m.keyboard().push(0x1C0D));
@@ -77,6 +86,7 @@ TEST(KeyBuffer, FifteenFitTheSixteenthIsDroppedWithABeep) {
     EXPECT_EQ(m.speaker().log()[0].hz, Keyboard::kFullBeepHz);
     // The beep does not wait: it sounds from inside the host's poll.
     EXPECT_EQ(m.clock().now(), Micros{0});
+    ASSERT_EQ(m.keyboard().buffer().count(), KeyBuffer::kCapacity);
     for (int i = 0; i < KeyBuffer::kCapacity; ++i) EXPECT_EQ(int16(m, 0x1000).ax.l(), 'a' + i);
     EXPECT_TRUE(int16(m, 0x1100).zero());
 }
@@ -93,7 +103,8 @@ TEST(KeyBuffer, PointersThatNameNoSlotAreTakenAsEmpty) {
         std::uint16_t head, tail;
     } cases[] = {{0x1F, 0x1E}, {0x1E, 0x40}, {0x00, 0x1E}, {0x3E, 0x3E}, {0x011E, 0x1E}};
     for (const auto& c : cases) {
-        Machine m(virtual_config());
+        EndingHost h;
+        Machine m(virtual_config(), &h);
         set_pointers(m, c.head, c.tail);
         EXPECT_TRUE(int16(m, 0x0100).zero()) << std::hex << c.head << " " << c.tail;
         EXPECT_EQ(m.mem().read16(bda::at(bda::kKbdHead)), bda::kKbdBuffer);
@@ -124,9 +135,7 @@ TEST(KeyBuffer, ReadWaitsPollingUntilAKeyArrives) {
 }
 
 TEST(KeyBuffer, CloseRequestEndsAWaitingRead) {
-    struct Closer : host::Host {
-        void poll(Micros, Micros) override { sink_->close_request(); }
-    } h;
+    EndingHost h;
     Machine m(virtual_config(), &h);
     Regs r = int16(m, 0x1000);
     EXPECT_EQ(r.ax.x, 0x0000);

@@ -112,7 +112,7 @@ TEST(CtrlBreak, SetsTheFlagCallsInt1BhAndLeavesKeystrokeZero) {
     EXPECT_EQ(keys_seen_by_hook, 0) << "typed-ahead keys are flushed before the hook runs";
     EXPECT_EQ(m.mem().read8(bda::at(bda::kBreakFlag)) & 0x80, 0x80);
     Regs r = int16(m, 0x0100);
-    EXPECT_FALSE(r.zero());
+    ASSERT_FALSE(r.zero());
     EXPECT_EQ(r.ax.x, 0x0000);
     EXPECT_EQ(int16(m, 0x0000).ax.x, 0x0000);
     EXPECT_TRUE(int16(m, 0x0100).zero());
