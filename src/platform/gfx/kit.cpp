@@ -165,18 +165,17 @@ PictureResult Kit::PICREAD(std::int16_t x, std::int16_t y, std::int16_t palette,
         return PictureResult::damaged;
     }
     const ScreenPicture shown = to_screen_colours(pic);
-    if (palette == 0) set_colours(shown.colours);
-
-    auto s = surface();
     const int left = column(x), bottom = row(y), top = bottom - shown.height + 1;
-    std::size_t n = 0;
-    for (int py = std::max(0, -top); py < shown.height && top + py < s.height; ++py)
-        for (int px = std::max(0, -left); px < shown.width && left + px < s.width; ++px) {
+    auto s = surface();
+    const int px0 = std::max(0, -left), px1 = std::min(shown.width, s.width - left);
+    const int py0 = std::max(0, -top), py1 = std::min(shown.height, s.height - top);
+    // The picture is up when the time its pixels take has passed.
+    spend(px1 > px0 && py1 > py0 ? std::size_t(px1 - px0) * std::size_t(py1 - py0) : 0);
+    if (palette == 0) set_colours(shown.colours);
+    for (int py = py0; py < py1; ++py)
+        for (int px = px0; px < px1; ++px)
             s.put(left + px, top + py, shown.pixels[std::size_t(py) * std::size_t(shown.width) + std::size_t(px)]);
-            ++n;
-        }
     m_.adapter().mark_dirty();
-    spend(n);
     return PictureResult::shown;
 }
 
