@@ -4,6 +4,7 @@
 #include "framework/ext/cksum.h"
 #include "framework/ext/dos1.h"
 #include "framework/ext/int_bin.h"
+#include "framework/ext/mouse_bin.h"
 #include "framework/ext/putkbd.h"
 #include "framework/ext/setkcd.h"
 
@@ -16,6 +17,7 @@ void load_kvantir_modules(rt::Modules& modules) {
     modules.load(PUTKBD_BIN());
     modules.load(SETKCD_BIN());
     modules.load(ALIAS_BIN());
+    modules.load(MOUSE_BIN());
 }
 
 void load_kstlogo_modules(rt::Modules& modules) { modules.load(DOS1_BIN()); }
