@@ -29,7 +29,7 @@ protected:
 
     BYTE pick = 9;
     String<5> name{"ab"};
-    ScreenDef form{25, 80, 1, 1, 0x3F, true};
+    ScreenDef form = window_def(25, 80, 1, 1, 0x3F, true);
     int idle_calls = 0;
 };
 
@@ -166,7 +166,7 @@ TEST_F(AcceptTest, AWindowWithoutFieldsLeavesTheFormState) {
     Window w = rt->open_screen(form);
     rt->accept();
     rt->accept();
-    ScreenDef about{11, 49, 8, 15, 0x3F};
+    ScreenDef about = window_def(11, 49, 8, 15, 0x3F);
     {
         Window a = rt->open_screen(about);
         EXPECT_EQ(rt->field(), 2);

@@ -40,7 +40,7 @@ public:
             trace.push_back("ROOT");
             if (before_init) before_init();
             rt->set_restart_proc([this] { ckbreak(); });
-            ScreenDef form{25, 80, 1, 1, 0x3F, true};
+            ScreenDef form = window_def(25, 80, 1, 1, 0x3F, true);
             {
                 Window w = rt->open_screen(form);
                 if (in_main) in_main();
@@ -218,6 +218,55 @@ TEST_F(BreakTest, HostCloseRequestIsAProgramEnd) {
         rt.ask();
     });
     EXPECT_EQ(trace, (std::vector<std::string>{"slot"}));
+}
+
+TEST_F(BreakTest, HelpWindowAndCriticalErrorBox) {
+    std::string seen;
+    bool context_shown = false;
+    std::vector<std::uint16_t> answers;
+    host.on_poll = [&](host::InputSink&) {
+        context_shown = context_shown || screen_has("Help for INDEX");
+        for (const char* t : {"No help is installed", "Printer out of paper"})
+            if (seen.empty() && screen_has(t)) {
+                seen = t;
+                push(answers.empty() ? ' ' : answers.front());
+            }
+    };
+    ScreenDef form;
+    form.help = "INDEX";
+    Window w = rt.open_screen(form);
+    rt.help();
+    EXPECT_EQ(seen, "No help is installed");
+    EXPECT_TRUE(context_shown);
+    EXPECT_FALSE(screen_has("INDEX"));  // closed again
+
+    // INT 24h: R retries (AL 1), A aborts: a program end.
+    struct Case {
+        std::uint16_t key;
+        int al;
+    } cases[] = {{'r', 1}, {'I', 0}, {'f', 3}};
+    for (const auto& c : cases) {
+        seen.clear();
+        answers = {c.key};
+        pc::Regs r;
+        r.ax.set_h(0x80);  // not a disk
+        r.di = 9;
+        m.interrupt(0x24, r);
+        EXPECT_EQ(seen, "Printer out of paper");
+        EXPECT_EQ(r.ax.l(), c.al) << char(c.key);
+    }
+    seen.clear();
+    answers = {'a'};
+    bool slot = false;
+    rt.run_program([&] {
+        rt.set_restart_proc([&] { slot = true; });
+        pc::Regs r;
+        r.ax.set_h(0x80);
+        r.di = 9;
+        m.interrupt(0x24, r);
+        ADD_FAILURE() << "abort did not end the program";
+    });
+    EXPECT_TRUE(slot);
 }
 
 TEST(ExitService, DosExitEndsWithoutTheSlot) {

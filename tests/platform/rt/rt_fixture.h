@@ -20,6 +20,19 @@ inline pc::Config virtual_config() {
     return c;
 }
 
+// A window definition without items; the tests add theirs.
+inline ScreenDef window_def(int rows, int cols, std::optional<int> row, std::optional<int> col,
+                            std::uint8_t colour = 0x07, bool cleared = false) {
+    ScreenDef d;
+    d.rows = rows;
+    d.cols = cols;
+    d.row = row;
+    d.col = col;
+    d.colour = colour;
+    d.cleared = cleared;
+    return d;
+}
+
 class RtTest : public ::testing::Test {
 public:
     RtTest() : m(virtual_config()), rt(std::make_unique<Runtime>(m, ProgramContext{})) {}

@@ -10,7 +10,7 @@ namespace {
 using ScreenTest = RtTest;
 
 TEST_F(ScreenTest, OpeningAnyWindowSetsKeycodeToZeroClosingLeavesIt) {
-    ScreenDef empty{25, 80, 1, 1};
+    ScreenDef empty = window_def(25, 80, 1, 1);
     rt->set_keycode(2056);
     Window w = rt->open_screen(empty);
     EXPECT_EQ(rt->keycode(), 0);
@@ -105,7 +105,7 @@ TEST_F(ScreenTest, BlankFillsTheTopWindowOrTheScreen) {
     rt->blank();  // no colour set: light grey on black
     EXPECT_EQ(rt->cell(25, 80), 0x0720);
     fill('.', 0x1F);
-    ScreenDef box{3, 4, 5, 6};
+    ScreenDef box = window_def(3, 4, 5, 6);
     Window w = rt->open_screen(box);
     rt->set_colour(15, 0);
     rt->blank();
@@ -161,8 +161,8 @@ TEST_F(ScreenTest, WindowDrawsItsItemsInOrderAndRestoresExactly) {
 TEST_F(ScreenTest, WindowStackClosingOutOfOrderTwiceAndAll) {
     fill('.', 0x07);
     const auto before = snapshot();
-    ScreenDef a{25, 80, 1, 1, 0x3F, true};
-    ScreenDef b{5, 20, std::nullopt, std::nullopt, 0x71, true};  // placed by the run time: centred
+    ScreenDef a = window_def(25, 80, 1, 1, 0x3F, true);
+    ScreenDef b = window_def(5, 20, std::nullopt, std::nullopt, 0x71, true);  // placed by the run time: centred
     Window wa = rt->open_screen(a);
     Window wb = rt->open_screen(b);
     EXPECT_EQ(rt->cell(11, 31), 0x7120);
@@ -186,7 +186,7 @@ TEST_F(ScreenTest, WindowStackClosingOutOfOrderTwiceAndAll) {
 
 TEST_F(ScreenTest, DisplayFieldShowsAtOnce) {
     fill(' ', 0x70);
-    ScreenDef d{25, 80, 1, 1};
+    ScreenDef d = window_def(25, 80, 1, 1);
     d.items = {DisplayField{5, 10, 4, std::nullopt}, DisplayField{6, 10, 3, std::uint8_t(0x1E), true}};
     Window w = rt->open_screen(d);
     rt->set_display(w, 0, "abcdef");
