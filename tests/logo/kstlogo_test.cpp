@@ -85,6 +85,25 @@ TEST(Kstlogo, StartedByKvantirShowsPictureThenFansAndTakesNoKey) {
     }
 }
 
+// KVANTIR's way: its 41-character command through the command processor, from a running program.
+TEST(Kstlogo, KvantirsCommandThroughTheCommandProcessorShowsTheLogo) {
+    LogoRun run;
+    const std::string command = "KSTLOGO" + kvantir_tail();
+    ASSERT_EQ(command.size(), 41u);
+    pc::ExecResult result;
+    run.m().dos().register_program("PARENT", [&](pc::Machine& m, std::uint16_t) {
+        result = m.dos().run_command(command);
+        return 0;
+    });
+    run.m().dos().start("PARENT", "");
+    run.host().observe(run.m().clock().now());
+    EXPECT_TRUE(result.ran);
+    EXPECT_TRUE(result.exit_reported);
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(run.host().first_picture(), logo_on_screen(640, 480, 90, 394));
+    EXPECT_GE(logo_path(run.host().seen()).cleared.count(), 0);
+}
+
 TEST(Kstlogo, AFanSlowerThanTwoSecondsIsTheOnlyOne) {
     LogoRun run(pc::AdapterKind::vga, gfx::KitOptions{10'000, pc::Micros{25}});
     run.run(kvantir_tail());
