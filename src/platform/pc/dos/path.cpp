@@ -86,9 +86,11 @@ DosDevice device_name(std::string_view name) {
     return DosDevice::none;
 }
 
-DriveC::DriveC(fs::path root) : root_(std::move(root)) {
+DriveC::DriveC(fs::path root) {
+    // Absolute at once: the host's current directory may change while the machine runs.
     std::error_code ec;
-    canonical_root_ = fs::weakly_canonical(fs::absolute(root_, ec), ec);
+    root_ = fs::absolute(root, ec);
+    canonical_root_ = fs::weakly_canonical(root_, ec);
 }
 
 bool DriveC::contained(const fs::path& p) const {

@@ -96,6 +96,13 @@ TEST_F(DosPaths, NothingLeavesDriveC) {
     ren.es = kScratch;
     ren.di = 0x100;
     EXPECT_EQ(int21(ren).ax.x, doserr::kPathNotFound);
+    // A search does not show the links that lead out, nor anything about what they point at.
+    Regs find = with_name(ah(0x4E), "*.*");
+    find.cx.x = 0x16;
+    std::string names;
+    for (find = int21(find); !find.carry(); find = int21(ah(0x4F)))
+        names += m().mem().read_asciiz(FarPtr{dos().dta().seg, std::uint16_t(dos().dta().off + 30)}, 13) + " ";
+    EXPECT_EQ(names, "INSIDE MIXED.TXT SUB ");
     EXPECT_EQ(outside_listing(), before);
     EXPECT_EQ(host_read(outside_ / "SECRET.TXT"), "secret");
     EXPECT_EQ(dos().cwd(), "");

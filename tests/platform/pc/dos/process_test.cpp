@@ -154,6 +154,27 @@ TEST_F(DosProcess, CurrentPspAndTransferAddressFollowTheRunningProgram) {
     EXPECT_EQ(m().mem().read16(FarPtr{parent, psp::kParent}), dos().current_psp());
 }
 
+TEST_F(DosProcess, AProgramRunsAnotherThroughTheCommandProcessor) {
+    // As KVANTIR runs KSTLOGO: started first, then a command line from inside it.
+    std::vector<ExecResult> seen;
+    dos().register_program("LOGO", [](Machine&, std::uint16_t) { return 9; });
+    dos().register_program("MAIN", [&](Machine& mm, std::uint16_t) {
+        seen.push_back(mm.dos().run_command("LOGO  TOKEN"));
+        seen.push_back(mm.dos().run_command("NOLOGO"));
+        seen.push_back(mm.dos().run_command("LOGO"));
+        return 0;
+    });
+    capture_screen();
+    EXPECT_EQ(dos().start("MAIN", ""), 0);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[0].exit_reported);
+    EXPECT_EQ(seen[0].code, 9);
+    EXPECT_TRUE(seen[1].ran);
+    EXPECT_FALSE(seen[1].exit_reported) << "no code left over from the run before";
+    EXPECT_TRUE(seen[2].exit_reported);
+    EXPECT_EQ(screen_, "Bad command or file name\r\n");
+}
+
 TEST_F(DosProcess, AnUnknownCommandProcessorCannotBeStarted) {
     Config c = dos_config(c_);
     c.environment = {{"COMSPEC", "C:\\4DOS.COM"}};
