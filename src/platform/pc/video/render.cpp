@@ -154,7 +154,8 @@ bool Renderer::render(host::Frame& out, Micros now) {
         full = true;
     }
 
-    std::vector<std::uint16_t> cells(n);
+    auto& cells = cells_;
+    cells.resize(n);
     for (std::size_t i = 0; i < n; ++i) cells[i] = displayed_cell(int(i));
     const TextPointer& ptr = a_.text_pointer();
     if (ptr.visible && ptr.row >= 0 && ptr.row < rows && ptr.col >= 0 && ptr.col < cols) {

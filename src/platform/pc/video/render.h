@@ -56,6 +56,7 @@ private:
     const std::uint32_t* last_buffer_ = nullptr;
     std::uint64_t generation_ = 0, pixel_generation_ = 0;
     std::vector<std::uint16_t> shadow_;  // cell words after the text pointer
+    std::vector<std::uint16_t> cells_;   // this frame's cell words (kept to spare an allocation)
     bool blink_on_ = true, cursor_on_ = true;
     HwCursor cursor_;
 };
