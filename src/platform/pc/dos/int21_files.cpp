@@ -156,10 +156,17 @@ std::uint16_t Dos::open_file(const std::string& dos_path, std::uint8_t mode, boo
             if (writes(mode) && read_only) return doserr::kAccessDenied;
         }
         // Read access on the host always: the sharing locks need it; DOS access is checked here.
-        int flags = O_CLOEXEC | (read_only ? O_RDONLY : O_RDWR);
+        // Without waiting: a host FIFO or device under C: must not hang the machine.
+        int flags = O_CLOEXEC | O_NONBLOCK | (read_only ? O_RDONLY : O_RDWR);
         if (create) flags |= O_CREAT | (must_be_new ? O_EXCL : 0);
         const int fd = ::open(r.host.c_str(), flags, 0666);
         if (fd < 0) return from_errno(errno);
+        struct stat st{};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return doserr::kAccessDenied;  // only plain files are DOS files
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         if (const auto refused = share::acquire(fd, create ? std::uint8_t(kReadWrite | kCompat) : mode)) {
             ::close(fd);
             return refused;

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,7 +81,9 @@ TEST_F(DosFiles, ErrorsAsDosGivesThem) {
         {"RO.TXT", 0x50, doserr::kInvalidAccess},
         {"A*.TXT", kRead, doserr::kPathNotFound},
     };
+    ASSERT_EQ(::mkfifo((c_ / "PIPE").c_str(), 0666), 0);
     for (const auto& c : cases) EXPECT_EQ(open(c.name, c.mode), 0x8000 | c.error) << c.name << " mode " << int(c.mode);
+    EXPECT_EQ(open("PIPE", kRead), 0x8000 | doserr::kAccessDenied) << "a host FIFO is no file, and no wait";
     EXPECT_EQ(create("RO.TXT"), 0x8000 | doserr::kAccessDenied);
     EXPECT_EQ(host_read(c_ / "RO.TXT"), "keep");
 
