@@ -42,7 +42,7 @@ struct Video {
     Adapter& adapter() { return m.adapter(); }
     Renderer& renderer() { return m.renderer(); }
 
-    // Renders at machine time `at` (a fresh frame each time unless `keep`).
+    // Renders into the one frame at machine time `at`.
     const host::Frame& render(Micros at = Micros{0}) {
         renderer().render(frame, at);
         return frame;
