@@ -10,6 +10,7 @@
 
 #include "framework/core/globals.h"
 #include "framework/core/keys.h"
+#include "framework/video/font.h"
 #include "platform/rt/module.h"
 #include "platform/rt/runtime.h"
 
@@ -26,6 +27,7 @@ public:
     rt::Modules modules;
     Globals G;
     KeyQueue keys;
+    FontBuffer fonts;
 
     // The application's procedures that the framework calls by name.
     std::function<void()> CKBREAK;

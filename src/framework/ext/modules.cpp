@@ -7,6 +7,7 @@
 #include "framework/ext/mouse_bin.h"
 #include "framework/ext/putkbd.h"
 #include "framework/ext/setkcd.h"
+#include "framework/ext/vtm_font.h"
 
 namespace fw::ext {
 
@@ -18,6 +19,7 @@ void load_kvantir_modules(rt::Modules& modules) {
     modules.load(SETKCD_BIN());
     modules.load(ALIAS_BIN());
     modules.load(MOUSE_BIN());
+    modules.load(VTM_FONT_BIN());
 }
 
 void load_kstlogo_modules(rt::Modules& modules) { modules.load(DOS1_BIN()); }
