@@ -44,7 +44,15 @@ std::uint32_t datafile::crc32(std::span<const std::uint8_t> bytes) {
 
 Files::Files(Runtime& rt) : rt_(rt), io_(rt.machine()) {}
 
-Files::~Files() { close_all(); }
+Files::~Files() {
+    close_all();
+    for (Closable* c : users_) c->detached_ = true;
+}
+
+void Files::leave(Closable* c) {
+    std::erase(users_, c);
+    withdraw(c);
+}
 
 void Files::enroll(Closable* c) {
     if (std::find(open_.begin(), open_.end(), c) == open_.end()) open_.push_back(c);
@@ -64,11 +72,14 @@ void Files::close_all() {
 // --- DataFile ------------------------------------------------------------------------------------
 
 DataFile::DataFile(Files& files, FileDecl decl)
-    : files_(files), decl_(std::move(decl)), record_(decl_.record_size, decl_.layout) {}
+    : files_(files), decl_(std::move(decl)), record_(decl_.record_size, decl_.layout) {
+    files_.join(this);
+}
 
 DataFile::~DataFile() {
+    if (detached()) return;
     release();
-    files_.withdraw(this);
+    files_.leave(this);
 }
 
 VarRef DataFile::field(std::string_view name) {

@@ -43,13 +43,20 @@ struct FileDecl {
     std::vector<KeyDef> keys;
 };
 
-// Something the run time closes at its shut-down: data files, text files, reports.
+// Something the run time closes at its shut-down: data files, text files, reports. Each joins its
+// program's Files when it is made; should the Files go first, it closes them and lets them go, and
+// they no longer touch it.
 class Closable {
 public:
     virtual void close_for_exit() = 0;
+    bool detached() const { return detached_; }
 
 protected:
     ~Closable() = default;
+
+private:
+    friend class Files;
+    bool detached_ = false;
 };
 
 // A program's file layer: the DOS transfer buffer, the file-lock wait, and everything open.
@@ -67,7 +74,9 @@ public:
     void set_file_wait(int seconds) { wait_seconds_ = seconds < 0 ? 0 : seconds; }
     int file_wait() const { return wait_seconds_; }
 
-    void enroll(Closable* c);
+    void join(Closable* c) { users_.push_back(c); }
+    void leave(Closable* c);
+    void enroll(Closable* c);  // open
     void withdraw(Closable* c);
     // Closes every data file, text file and report that is still open.
     void close_all();
@@ -77,6 +86,7 @@ private:
     DosIo io_;
     int wait_seconds_ = 0;
     std::vector<Closable*> open_;
+    std::vector<Closable*> users_;
 };
 
 namespace datafile {

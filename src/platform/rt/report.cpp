@@ -6,11 +6,15 @@
 namespace rt {
 
 Report::Report(Files& files, ReportDecl decl, TextRef device)
-    : files_(files), decl_(std::move(decl)), device_(device) {}
+    : files_(files), decl_(std::move(decl)), device_(device) {
+    files_.join(this);
+}
 
+// A report still open when it goes ends its page as CLOSE would.
 Report::~Report() {
-    if (handle_) files_.io().close(*handle_);
-    files_.withdraw(this);
+    if (detached()) return;
+    close();
+    files_.leave(this);
 }
 
 void Report::set_error(int code) { files_.runtime().set_errorcode(std::int16_t(code)); }

@@ -12,11 +12,14 @@ constexpr std::size_t kChunk = 512;
 constexpr std::uint8_t kCr = 0x0D, kLf = 0x0A, kCtrlZ = 0x1A;
 }  // namespace
 
-TextFile::TextFile(Files& files, std::size_t name_size) : files_(files), name_(name_size), line_(kLineSize) {}
+TextFile::TextFile(Files& files, std::size_t name_size) : files_(files), name_(name_size), line_(kLineSize) {
+    files_.join(this);
+}
 
 TextFile::~TextFile() {
-    if (handle_) files_.io().close(*handle_);
-    files_.withdraw(this);
+    if (detached()) return;
+    release();
+    files_.leave(this);
 }
 
 void TextFile::set_error(int code) { files_.runtime().set_errorcode(std::int16_t(code)); }
