@@ -95,6 +95,14 @@ TEST_F(ReportTest, APlusNameAppendsAndAnyOtherNameTruncates) {
     EXPECT_EQ(device_bytes("ORDER.TXT"), "only");
 }
 
+TEST_F(ReportTest, ADeviceThatCannotBeOpenedFallsBackToTheStandardPrinter) {
+    device = "NODIR\\ORDER.TXT";
+    Report r(prog->files, {10, {}, {}, {}, {}}, device.ref());
+    r.print({"to the printer", 1});
+    r.close();
+    EXPECT_EQ(device_bytes(), "to the printer");
+}
+
 TEST_F(ReportTest, APartThatDoesNotFitBeginsANewPage) {
     device = "PAGES.TXT";
     Report r(prog->files, {5, ReportPart{"H", 1}, ReportPart{"F", 1}, var(page), var(line)}, device.ref());
