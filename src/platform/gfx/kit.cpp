@@ -246,6 +246,7 @@ void Kit::SAYSTRING(std::int16_t x, std::int16_t y, std::int16_t size, std::int1
     const int bottom = y != 0 ? y : text_y_ - height - gap * kTextGapUnits;
     text_y_ = bottom;
     if (!on_screen()) return;
+    if (face_.empty()) face_.load(m_);  // a mode set by other means than SETHIRES
     auto s = surface();
     const int top_row = row(bottom + height - 1), h = row(bottom) - top_row + 1;
     std::size_t n = 0;

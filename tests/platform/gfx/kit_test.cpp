@@ -194,6 +194,15 @@ TEST(Kit, TextsSetUnderEachOtherLeaveRoomForTheRule) {
     }
 }
 
+TEST(Kit, TextNeedsNoSethiresWhenTheModeIsSetOtherwise) {
+    KitMachine k(AdapterKind::vga);
+    pc::Regs r;
+    r.ax.x = 0x0012;
+    k.m().interrupt(0x10, r);
+    k.kit().SAYSTRING(100, 500, 5, 0, 15, "TEXT");
+    EXPECT_GT(k.count(15), 0u);
+}
+
 TEST(Kit, TextIsClippedAtTheScreenEdge) {
     KitMachine k(AdapterKind::vga);
     k.kit().SETHIRES(0);
