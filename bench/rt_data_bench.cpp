@@ -40,7 +40,7 @@ void BM_ModuleCallWithTextArgumentAndResult(benchmark::State& state) {
                           c.mem().write_block(c.module().data(), c.mem().bytes(c.arg(0), n));
                           c.answer(rt::SlotKind::string, c.module().data_offset(), n);
                       }}},
-                    300};
+                    300, true, {}};
     rt.modules().load(d);
     const std::string arg(40, 'x');
     for (auto _ : state) benchmark::DoNotOptimize(rt.modules().call_text("ECHO", {arg}));

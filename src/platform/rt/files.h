@@ -52,7 +52,7 @@ public:
     bool detached() const { return detached_; }
 
 protected:
-    ~Closable() = default;
+    virtual ~Closable() = default;
 
 private:
     friend class Files;

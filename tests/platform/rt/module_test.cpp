@@ -216,7 +216,9 @@ TEST_F(ModuleTest, StringResultsAreCopiedUpTo255Characters) {
     for (const Case c : {Case{0, 0}, Case{10, 10}, Case{255, 255}, Case{300, 255}}) {
         const std::string s = mods.call_text("LETTERS", {c.asked});
         EXPECT_EQ(s.size(), c.got) << c.asked;
-        if (!s.empty()) EXPECT_EQ(s.substr(0, 3), "abc");
+        if (!s.empty()) {
+            EXPECT_EQ(s.substr(0, 3), "abc");
+        }
     }
     // The result is a copy: the module's buffer may change afterwards.
     const std::string first = mods.call_text("LETTERS", {3});
