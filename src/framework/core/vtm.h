@@ -24,7 +24,7 @@ public:
     Vtm& operator=(const Vtm&) = delete;
 
     rt::Runtime& rt;
-    rt::Modules modules;
+    rt::Modules& modules;  // the run time's module table of this program
     Globals G;
     KeyQueue keys;
     FontBuffer fonts;
