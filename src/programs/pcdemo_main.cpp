@@ -57,8 +57,8 @@ void draw(pc::Machine& m) {
         s.put(5 + bg, 42, std::uint8_t(kHex[bg]), 0x0E);
         for (int fg = 0; fg < 16; ++fg) {
             if (bg == 0) s.put(4, 45 + fg * 2, std::uint8_t(kHex[fg]), 0x0E);
-            s.put(5 + bg, 45 + fg * 2, 0xFE, std::uint8_t(bg * 16 + fg));
-            s.put(5 + bg, 46 + fg * 2, 0xDB, std::uint8_t(bg * 16 + fg));
+            s.put(5 + bg, 45 + fg * 2, 'A', std::uint8_t(bg * 16 + fg));
+            s.put(5 + bg, 46 + fg * 2, 0xB1, std::uint8_t(bg * 16 + fg));
         }
     }
     // A double frame with the ninth-column characters C0h-DFh joining up.
@@ -88,7 +88,7 @@ int pcdemo(pc::Machine& m) {
         m.interrupt(0x33, r);
     }
     while (!m.close_requested() && !key_waiting(m)) {
-        m.poll(std::chrono::milliseconds(20));
+        m.poll(std::chrono::milliseconds(50));
         if (mouse) {
             r.ax.x = 0x0005;  // presses of the left button since the last call
             r.bx.x = 0;

@@ -3,8 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/host/sdl_keys.h"
+
+// The frame goes to the window's own surface, drawn by the scaler row by row: only the window rows
+// that show changed frame rows are drawn and sent to the window system, so a blinking cursor costs
+// a few rows a blink, with or without a graphics card.
 
 namespace host {
 
@@ -18,43 +23,35 @@ bool ctrl(const Mods& m) { return m.lctrl || m.rctrl; }
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::create(std::string_view title, const SdlOptions& options, std::string& error) {
+    // The window system's own framebuffer (shared memory on X11) takes the few rows that change
+    // without waking a GL rasteriser; SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
     const int w = options.scale > 0 ? kStartWidth * options.scale : kFitWidth;
     const int h = options.scale > 0 ? kStartHeight * options.scale : kFitHeight;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const std::string t(title);
     SDL_Window* window = SDL_CreateWindow(t.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!window) {
+    if (!window || !SDL_GetWindowSurface(window)) {
         error = SDL_GetError();
+        if (window) SDL_DestroyWindow(window);
         SDL_Quit();
         return nullptr;
     }
-    // No vsync: presenting must never hold up the machine; poll() limits the rate itself.
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) {
-        error = SDL_GetError();
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return nullptr;
-    }
-    return std::unique_ptr<SdlHost>(new SdlHost(options, window, renderer));
+    return std::unique_ptr<SdlHost>(new SdlHost(options, window));
 }
 
-SdlHost::SdlHost(SdlOptions options, SDL_Window* window, SDL_Renderer* renderer)
-    : options_(options), window_(window), renderer_(renderer) {
+SdlHost::SdlHost(SdlOptions options, SDL_Window* window) : options_(options), window_(window) {
     if (options_.hide_pointer) SDL_ShowCursor(SDL_DISABLE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    draw(true);
 }
 
 SdlHost::~SdlHost() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
+    audio_.reset();
     SDL_DestroyWindow(window_);
     SDL_Quit();
 }
@@ -64,6 +61,7 @@ void SdlHost::attach(InputSink* sink, Display* display) {
     // A fresh machine's renderer draws a whole frame; start from nothing.
     frame_ = Frame{};
     have_frame_ = false;
+    need_redraw_ = true;
     last_present_.reset();
 }
 
@@ -72,24 +70,32 @@ void SdlHost::set_title(std::string_view title) {
     SDL_SetWindowTitle(window_, t.c_str());
 }
 
-void SdlHost::beep(unsigned hz, Micros duration, Micros) { audio_.play(hz, duration); }
+void SdlHost::beep(unsigned hz, Micros duration, Micros) {
+    if (!audio_) audio_.emplace();
+    audio_->play(hz, duration);
+}
 
 void SdlHost::poll(Micros now, Micros max_wait) {
     using namespace std::chrono;
-    // A program that spins on poll(0) must not pump the window system thousands of times a second.
-    const auto real_now = steady_clock::now();
-    if (max_wait.count() <= 0 && real_now - last_pump_ < milliseconds(1)) return;
-    last_pump_ = real_now;
-
+    // The window system is asked for events at most once a millisecond: a program that spins on
+    // poll(0), or one that polls again right after a wait has asked, costs no extra round trips.
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
-    present(now, false);
-    audio_.idle();
+    if (steady_clock::now() - last_pump_ >= milliseconds(1)) {
+        while (SDL_PollEvent(&e)) handle(e);
+        last_pump_ = steady_clock::now();
+    } else if (max_wait.count() <= 0) {
+        return;
+    }
+    present(now);
+    if (audio_) audio_->idle();
 
     const auto wait = duration_cast<milliseconds>(std::min(max_wait, kLongestSleep));
-    if (wait.count() > 0 && SDL_WaitEventTimeout(&e, int(wait.count()))) {
-        handle(e);
-        while (SDL_PollEvent(&e)) handle(e);
+    if (wait.count() > 0) {
+        if (SDL_WaitEventTimeout(&e, int(wait.count()))) {
+            handle(e);
+            while (SDL_PollEvent(&e)) handle(e);
+        }
+        last_pump_ = steady_clock::now();
     }
 }
 
@@ -100,7 +106,7 @@ void SdlHost::handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                need_present_ = true;
+                need_redraw_ = true;
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -120,14 +126,10 @@ void SdlHost::handle(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION: {
             if (!sink_ || !have_frame_) break;
-            int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
-            SDL_GetWindowSize(window_, &win_w, &win_h);
-            SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
             const Rect r = target();
-            if (win_w <= 0 || win_h <= 0 || r.w <= 0 || r.h <= 0) break;
-            const long px = long(e.motion.x) * out_w / win_w, py = long(e.motion.y) * out_h / win_h;
-            const long fx = std::clamp((px - r.x) * frame_.width / r.w, 0L, long(frame_.width - 1));
-            const long fy = std::clamp((py - r.y) * frame_.height / r.h, 0L, long(frame_.height - 1));
+            if (r.w <= 0 || r.h <= 0) break;
+            const long fx = std::clamp((long(e.motion.x) - r.x) * frame_.width / r.w, 0L, long(frame_.width - 1));
+            const long fy = std::clamp((long(e.motion.y) - r.y) * frame_.height / r.h, 0L, long(frame_.height - 1));
             sink_->mouse_motion(int(fx), int(fy));
             break;
         }
@@ -146,7 +148,7 @@ void SdlHost::handle(const SDL_Event& e) {
 
 SdlHost::Rect SdlHost::target() const {
     int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    SDL_GetWindowSize(window_, &out_w, &out_h);
     const int fw = frame_.width, fh = frame_.height;
     Rect r;
     if (fw <= 0 || fh <= 0 || out_w <= 0 || out_h <= 0) return r;
@@ -167,39 +169,91 @@ SdlHost::Rect SdlHost::target() const {
     return r;
 }
 
-void SdlHost::update_texture() {
-    if (!texture_ || texture_w_ != frame_.width || texture_h_ != frame_.height) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options_.scale > 0 ? "nearest" : "linear");
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     frame_.width, frame_.height);
-        texture_w_ = frame_.width;
-        texture_h_ = frame_.height;
-        if (options_.scale > 0 && !options_.fullscreen && texture_)
+void SdlHost::present(Micros now) {
+    if (!display_) return;
+    if (last_present_ && now - *last_present_ < kFrameInterval && !need_redraw_) return;
+    const bool changed = display_->render(frame_, now);
+    const bool valid = frame_.width > 0 && frame_.height > 0 &&
+                       frame_.pixels.size() == std::size_t(frame_.width) * std::size_t(frame_.height);
+    if (!valid) return;
+    if (!changed && !need_redraw_) return;
+    last_present_ = now;
+    if (frame_.width != shown_w_ || frame_.height != shown_h_) {
+        if (options_.scale > 0 && !options_.fullscreen)
             SDL_SetWindowSize(window_, frame_.width * options_.scale, frame_.height * options_.scale);
+        need_redraw_ = true;
     }
-    if (texture_) SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), frame_.width * 4);
+    have_frame_ = true;
+    draw(need_redraw_);
+    need_redraw_ = false;
 }
 
-void SdlHost::present(Micros now, bool force) {
-    if (!display_) return;
-    if (!force && last_present_ && now - *last_present_ < kFrameInterval) return;
-    const bool changed = display_->render(frame_, now);
-    if (changed && frame_.width > 0 && frame_.height > 0 &&
-        frame_.pixels.size() == std::size_t(frame_.width) * std::size_t(frame_.height)) {
-        update_texture();
-        have_frame_ = true;
+void SdlHost::draw(bool everything) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    if (everything || !have_frame_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (!have_frame_) {
+        SDL_UpdateWindowSurface(window_);
+        return;
     }
-    if (!changed && !need_present_) return;
-    last_present_ = now;
-    need_present_ = false;
-    SDL_RenderClear(renderer_);
-    if (have_frame_ && texture_) {
-        const Rect r = target();
-        const SDL_Rect dst{r.x, r.y, r.w, r.h};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    const Rect r = target();
+    if (r.w <= 0 || r.h <= 0) return;
+    if (everything || scaler_.src_width() != frame_.width || scaler_.src_height() != frame_.height ||
+        scaler_.dst_width() != r.w || scaler_.dst_height() != r.h) {
+        scaler_.configure(frame_.width, frame_.height, r.w, r.h);
+        everything = true;
     }
-    SDL_RenderPresent(renderer_);
+    scaler_.forget();
+    // The columns [first, last) in which each frame row differs from what the window shows.
+    const int fw = frame_.width;
+    std::vector<std::pair<int, int>> spans(std::size_t(frame_.height), everything ? std::pair{0, fw} : std::pair{fw, 0});
+    if (shown_.size() != frame_.pixels.size()) shown_ = frame_.pixels;
+    for (std::size_t y = 0; y < spans.size() && !everything; ++y) {
+        const std::uint32_t* now = &frame_.pixels[y * std::size_t(fw)];
+        std::uint32_t* was = &shown_[y * std::size_t(fw)];
+        if (std::memcmp(now, was, std::size_t(fw) * 4) == 0) continue;
+        int a = 0, b = fw;
+        while (now[a] == was[a]) ++a;
+        while (now[b - 1] == was[b - 1]) --b;
+        spans[y] = {a, b};
+        std::memcpy(was, now, std::size_t(fw) * 4);
+    }
+    if (everything) shown_ = frame_.pixels;
+    shown_w_ = frame_.width;
+    shown_h_ = frame_.height;
+
+    const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000 &&
+                        surface->format->Gmask == 0x0000FF00 && surface->format->Bmask == 0x000000FF;
+    line_.resize(std::size_t(r.w));
+    std::vector<SDL_Rect> rects;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    for (int y = 0; y < r.h; ++y) {
+        // The window row shows one frame row, or two mixed: it changes where either changed.
+        const auto [top, below] = scaler_.rows_read(y);
+        const int sx0 = std::min(spans[std::size_t(top)].first, spans[std::size_t(below)].first);
+        const int sx1 = std::max(spans[std::size_t(top)].second, spans[std::size_t(below)].second);
+        if (sx0 >= sx1) continue;
+        const auto [dx0, dx1] = scaler_.columns_reading(sx0, sx1);
+        if (dx0 >= dx1) continue;
+        scaler_.row(frame_, y, line_.data(), dx0, dx1);
+        auto* dst = static_cast<std::uint8_t*>(surface->pixels) + std::ptrdiff_t(r.y + y) * surface->pitch +
+                    std::ptrdiff_t(r.x + dx0) * surface->format->BytesPerPixel;
+        if (direct) {
+            std::memcpy(dst, line_.data(), std::size_t(dx1 - dx0) * 4);
+        } else {
+            SDL_ConvertPixels(dx1 - dx0, 1, SDL_PIXELFORMAT_ARGB8888, line_.data(), (dx1 - dx0) * 4,
+                              surface->format->format, dst, surface->pitch);
+        }
+        const SDL_Rect rect{r.x + dx0, r.y + y, dx1 - dx0, 1};
+        if (!rects.empty() && rects.back().x == rect.x && rects.back().w == rect.w &&
+            rects.back().y + rects.back().h == rect.y)
+            ++rects.back().h;
+        else
+            rects.push_back(rect);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (everything) SDL_UpdateWindowSurface(window_);
+    else if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
 }
 
 }  // namespace host

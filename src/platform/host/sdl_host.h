@@ -12,9 +12,9 @@
 
 #include "platform/host/host.h"
 
+#include "platform/host/scaler.h"
+
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace host {
@@ -62,24 +62,26 @@ public:
     static constexpr Micros kLongestSleep{50'000};
 
 private:
-    SdlHost(SdlOptions options, SDL_Window* window, SDL_Renderer* renderer);
+    SdlHost(SdlOptions options, SDL_Window* window);
     void handle(const SDL_Event& e);
-    void present(Micros now, bool force);
-    void update_texture();
+    void present(Micros now);
+    // Draws the window rows that show changed frame rows (all of them after a resize).
+    void draw(bool everything);
     struct Rect {
         int x = 0, y = 0, w = 0, h = 0;
     };
-    Rect target() const;  // where the frame goes, in renderer pixels
+    Rect target() const;  // where the frame goes in the window
 
     SdlOptions options_;
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;
-    int texture_w_ = 0, texture_h_ = 0;
-    SquareWave audio_;
+    std::optional<SquareWave> audio_;  // opened at the first beep
     Frame frame_;
+    std::vector<std::uint32_t> shown_;  // the frame as last drawn, to find the rows that changed
+    int shown_w_ = 0, shown_h_ = 0;
+    Scaler scaler_;
+    std::vector<std::uint32_t> line_;
     bool have_frame_ = false;
-    bool need_present_ = true;
+    bool need_redraw_ = true;  // the window was resized or uncovered
     std::optional<Micros> last_present_;
     std::chrono::steady_clock::time_point last_pump_{};
 };
