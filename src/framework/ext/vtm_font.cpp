@@ -4,6 +4,8 @@
 
 #include "framework/ext/vtm_font.h"
 
+#include <algorithm>
+
 namespace fw::ext {
 
 namespace {
@@ -44,16 +46,19 @@ int adapter_kind(ModuleCall& c) {
     return kNoEgaVga;
 }
 
-// LOADFONT(adapter, first, count, bitmap): the bitmap is read where the argument's text lies.
+// LOADFONT(adapter, first, count, bitmap): the bitmap is read where the argument's text lies. The
+// count is held to the glyphs that the text has room for, so a short text or a negative count never
+// has the BIOS read past the argument.
 void LOADFONT(ModuleCall& c) {
     const int adapter = c.short_arg(0);
     if (adapter == kNoEgaVga) return;
     const std::uint8_t bytes_per_glyph = adapter == kEga ? 14 : 16;
+    const int count = std::clamp(int(c.short_arg(2)), 0, c.length(3) / bytes_per_glyph);
     pc::Regs r;
     r.ax.x = kLoadUserGlyphs;
     r.bx.set_l(kBlock0);
     r.bx.set_h(bytes_per_glyph);
-    r.cx.x = std::uint16_t(c.short_arg(2));
+    r.cx.x = std::uint16_t(count);
     r.dx.x = std::uint16_t(c.short_arg(1));
     const pc::FarPtr bitmap = c.arg(3);
     r.es = bitmap.seg;

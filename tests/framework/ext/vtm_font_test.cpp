@@ -56,6 +56,26 @@ TEST(LoadFont, OneGlyphRequestAtTheArgumentsText) {
     }
 }
 
+TEST(LoadFont, NeverReadsPastItsBitmap) {
+    // The count is held to what the text holds: a 40-byte text has room for two glyphs of 16 rows
+    // and two of 14; a negative count loads none.
+    struct Case {
+        int adapter, count, loaded;
+    } cases[] = {{2, 32, 2}, {1, 32, 2}, {2, 2, 2}, {2, 1, 1}, {2, -1, 0}, {2, 0, 0}};
+    for (const Case& c : cases) {
+        Program p;
+        VideoLog log(*p.m);
+        const auto before = p.m->adapter().glyph(0, 67);
+        const std::vector<std::uint8_t> keep(before.begin(), before.end());
+        p.modules().call("LOADFONT", {c.adapter, 65, c.count, std::string(40, char(0xFF))});
+        const auto loads = log.font_requests();
+        ASSERT_EQ(loads.size(), 1u);
+        EXPECT_EQ(loads[0].cx, c.loaded) << "adapter " << c.adapter << " count " << c.count;
+        const auto after = p.m->adapter().glyph(0, 67);
+        EXPECT_TRUE(std::ranges::equal(after, keep)) << "adapter " << c.adapter << " count " << c.count;
+    }
+}
+
 TEST(CheckVideoAndClearFont, FollowTheBiosAnswers) {
     struct Case {
         const char* what;
