@@ -30,7 +30,7 @@ static_assert(kVersion.size() == 37 && kMaker.size() == 37 && kPhone.size() == 3
 
 }  // namespace
 
-Kstlogo::Kstlogo(rt::Runtime& rt, gfx::KitOptions kit) : rt_(rt), kit_(rt.machine(), kit), modules_(rt) {
+Kstlogo::Kstlogo(rt::Runtime& rt, gfx::KitOptions kit) : rt_(rt), kit_(rt.machine(), kit), modules_(rt.modules()) {
     fw::ext::load_kstlogo_modules(modules_);
     modules_.load(gfx::GRAPH_BIN(kit_));
 }

@@ -4,7 +4,8 @@
 // a refusal box and an information box, each until a key. Text mode at the end, in both cases; it
 // reads no file but the picture, writes nothing and sets no exit code.
 //
-// It draws through GRAPH.BIN and reads its tail through its own copy of DOS1.BIN.
+// It draws through GRAPH.BIN and reads its tail through its own copy of DOS1.BIN, both loaded into
+// its run time's module table.
 
 #include <cstdint>
 
@@ -38,8 +39,8 @@ private:
              std::string_view text);
 
     rt::Runtime& rt_;
-    gfx::Kit kit_;
-    rt::Modules modules_;
+    gfx::Kit kit_;  // GRAPH.BIN's routines draw through it while the program runs
+    rt::Modules& modules_;
 };
 
 // The program as DOS runs it: a run time on its PSP and KSTLOGO as the main procedure.

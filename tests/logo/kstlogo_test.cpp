@@ -104,6 +104,32 @@ TEST(Kstlogo, KvantirsCommandThroughTheCommandProcessorShowsTheLogo) {
     EXPECT_GE(logo_path(run.host().seen()).cleared.count(), 0);
 }
 
+// Without a screen the kit can drive, nothing shows, but the waits and keys are as ever.
+TEST(Kstlogo, RunsItsSequenceOnAdaptersTheKitCannotDrive) {
+    for (auto kind : {pc::AdapterKind::cga, pc::AdapterKind::mda}) {
+        SCOPED_TRACE(std::string(pc::to_string(kind)));
+        const std::uint8_t text_mode = kind == pc::AdapterKind::mda ? 0x07 : 0x03;
+        {
+            LogoRun run(kind);
+            run.host().press_at(0.5, Scan::a);
+            run.run(kvantir_tail());
+            EXPECT_GE(seconds(run.m().clock().now()), 3.0) << "a second, then two seconds of fans";
+            EXPECT_LT(seconds(run.m().clock().now()), 3.5);
+            EXPECT_EQ(run.keys_waiting(), 1);
+            EXPECT_EQ(run.m().adapter().mode(), text_mode);
+        }
+        {
+            LogoRun run(kind);
+            run.host().press_at(4.0, Scan::a);
+            run.host().press_at(8.0, Scan::b);
+            run.run("");
+            EXPECT_GE(seconds(run.m().clock().now()), 8.0) << "each box waits for its key";
+            EXPECT_EQ(run.keys_waiting(), 0);
+            EXPECT_EQ(run.m().adapter().mode(), text_mode);
+        }
+    }
+}
+
 TEST(Kstlogo, AFanSlowerThanTwoSecondsIsTheOnlyOne) {
     LogoRun run(pc::AdapterKind::vga, gfx::KitOptions{10'000, pc::Micros{25}});
     run.run(kvantir_tail());

@@ -94,7 +94,7 @@ void Kit::SETHIRES(std::int16_t mode) {
     pen_x_ = kCentreX;
     pen_y_ = kCentreY;
     text_y_ = kUnitsHigh;
-    if (!drivable()) return;
+    if (!drivable()) return spend(0);
     const bool vga = m_.adapter().kind() == pc::AdapterKind::vga;
     pc::Regs r;
     r.ax.x = vga && mode != 1 ? kModeVga : kModeEga;
@@ -104,7 +104,7 @@ void Kit::SETHIRES(std::int16_t mode) {
 }
 
 void Kit::SETTEXT() {
-    if (!drivable()) return;
+    if (!drivable()) return spend(0);
     pc::Regs r;
     r.ax.x = kModeText;
     video(m_, r);
@@ -112,7 +112,7 @@ void Kit::SETTEXT() {
 }
 
 void Kit::CLRSCREEN() {
-    if (!on_screen()) return;
+    if (!on_screen()) return spend(0);
     auto s = surface();
     std::fill(s.pixels.begin(), s.pixels.end(), std::uint8_t(0));
     m_.adapter().mark_dirty();
@@ -150,6 +150,7 @@ PictureResult Kit::PICREAD(std::int16_t x, std::int16_t y, std::int16_t palette,
     const std::string name(file);
     if (!on_screen()) {
         last_error_ = name + ": no graphics screen";
+        spend(0);
         return PictureResult::no_screen;
     }
     const DosRead read = read_dos_file(m_, name, kMaxPictureFile);
@@ -196,21 +197,29 @@ void Kit::DRAWVEC(std::int16_t length, std::int16_t angle, std::int16_t anchor, 
     const double a = double(angle % 360) * std::numbers::pi / 180;
     const int ex = pen_x_ + int(std::lround(length * std::cos(a)));
     const int ey = pen_y_ + int(std::lround(length * std::sin(a)));
-    if (on_screen()) line_units(pen_x_, pen_y_, ex, ey, width, style, colour);
+    if (on_screen()) {
+        line_units(pen_x_, pen_y_, ex, ey, width, style, colour);
+    } else {
+        spend(0);
+    }
     pen_x_ = ex;
     pen_y_ = ey;
 }
 
 void Kit::DRAWLINE(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t width,
                    std::int16_t style, std::int16_t colour) {
-    if (on_screen()) line_units(x1, y1, x2, y2, width, style, colour);
+    if (on_screen()) {
+        line_units(x1, y1, x2, y2, width, style, colour);
+    } else {
+        spend(0);
+    }
     pen_x_ = x2;
     pen_y_ = y2;
 }
 
 void Kit::BOXFILL(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, std::int16_t pattern,
                   std::int16_t colour) {
-    if (!on_screen()) return;
+    if (!on_screen()) return spend(0);
     auto s = surface();
     const Pattern& p = pattern_of(pattern);
     const std::uint8_t c = colour_of(colour);
@@ -245,7 +254,7 @@ void Kit::SAYSTRING(std::int16_t x, std::int16_t y, std::int16_t size, std::int1
     const int height = std::clamp<int>(size, 1, 40) * kTextUnitsPerSize;
     const int bottom = y != 0 ? y : text_y_ - height - gap * kTextGapUnits;
     text_y_ = bottom;
-    if (!on_screen()) return;
+    if (!on_screen()) return spend(0);
     if (face_.empty()) face_.load(m_);  // a mode set by other means than SETHIRES
     auto s = surface();
     const int top_row = row(bottom + height - 1), h = row(bottom) - top_row + 1;

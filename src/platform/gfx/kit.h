@@ -11,7 +11,8 @@
 // styles, text sizes and the placement of texts.
 //
 // Drawing takes time as it did on the hardware: the kit charges the machine clock for the pixels it
-// writes (KitOptions), so that timed animations keep their pace in a window and in virtual time.
+// writes and for every call, even one that has nothing to do (KitOptions), so that timed animations
+// keep their pace in a window and in virtual time.
 
 #include <cstdint>
 #include <string>
