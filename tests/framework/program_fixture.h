@@ -26,6 +26,7 @@ struct ProgramOptions {
     std::string tail;
     pc::AdapterKind adapter = pc::AdapterKind::vga;
     bool mouse = false;
+    host::Host* host = nullptr;  // a host that acts while the program waits; none by default
 };
 
 inline ProgramOptions with_env(std::vector<std::pair<std::string, std::string>> env) {
@@ -53,7 +54,7 @@ public:
         c.adapter = o.adapter;
         c.drive_c = dir_;
         c.environment = std::move(o.env);
-        m = std::make_unique<pc::Machine>(c);
+        m = std::make_unique<pc::Machine>(c, o.host);
         const std::uint16_t psp = m->dos().create_psp("C:\\KVANTIR.EXE", o.tail);
         rt = std::make_unique<rt::Runtime>(*m, rt::ProgramContext{psp});
         vtm = std::make_unique<Vtm>(*rt);

@@ -10,6 +10,7 @@
 
 #include "framework/core/globals.h"
 #include "framework/core/keys.h"
+#include "framework/files/cfm_queues.h"
 #include "framework/video/font.h"
 #include "platform/rt/module.h"
 #include "platform/rt/runtime.h"
@@ -28,6 +29,7 @@ public:
     Globals G;
     KeyQueue keys;
     FontBuffer fonts;
+    FileManager cfm;
 
     // The application's procedures that the framework calls by name.
     std::function<void()> CKBREAK;

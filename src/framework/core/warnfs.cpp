@@ -1,0 +1,14 @@
+#include "framework/core/warnfs.h"
+
+#include "framework/core/vtm.h"
+
+namespace fw {
+
+void PROGEXIT(Vtm& vtm);  // core/progexit
+
+void WARNFS(Vtm& vtm, std::string_view message) {
+    vtm.rt.stop(message);
+    vtm.rt.restart([&vtm] { PROGEXIT(vtm); });
+}
+
+}  // namespace fw
