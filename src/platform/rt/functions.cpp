@@ -60,6 +60,9 @@ void peek(const pc::Machine& m, std::uint32_t address, VarRef into) {
 }
 
 std::int32_t clock(pc::Machine& m) {
+    // Reading the clock is where a program that waits on it spins: let the host in, so that input
+    // arrives and virtual time moves on.
+    m.poll();
     pc::Regs r;
     r.ax.x = 0x2C00;
     m.interrupt(0x21, r);
