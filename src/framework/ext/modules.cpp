@@ -7,6 +7,7 @@
 #include "framework/ext/mouse_bin.h"
 #include "framework/ext/putkbd.h"
 #include "framework/ext/setkcd.h"
+#include "framework/ext/setpal.h"
 #include "framework/ext/vtm_font.h"
 
 namespace fw::ext {
@@ -20,6 +21,7 @@ void load_kvantir_modules(rt::Modules& modules) {
     modules.load(ALIAS_BIN());
     modules.load(MOUSE_BIN());
     modules.load(VTM_FONT_BIN());
+    modules.load(SETPAL_BIN());
 }
 
 void load_kstlogo_modules(rt::Modules& modules) { modules.load(DOS1_BIN()); }
