@@ -10,6 +10,7 @@
 
 #include "framework/core/globals.h"
 #include "framework/core/keys.h"
+#include "framework/core/vtm_idle.h"
 #include "framework/files/cfm_queues.h"
 #include "framework/video/font.h"
 #include "platform/rt/module.h"
@@ -30,6 +31,7 @@ public:
     KeyQueue keys;
     FontBuffer fonts;
     FileManager cfm;
+    IdleState idle;
 
     // The application's procedures that the framework calls by name.
     std::function<void()> CKBREAK;
