@@ -1,10 +1,9 @@
 #include "framework/core/warnfs.h"
 
+#include "framework/core/progexit.h"
 #include "framework/core/vtm.h"
 
 namespace fw {
-
-void PROGEXIT(Vtm& vtm);  // core/progexit
 
 void WARNFS(Vtm& vtm, std::string_view message) {
     vtm.rt.stop(message);

@@ -16,6 +16,11 @@ namespace fw {
 namespace {
 // Files whose label begins with "XX" are the application's own business.
 bool passed_over(std::string_view label) { return rt::upper(label).starts_with("XX"); }
+
+[[noreturn]] void file_error(Vtm& vtm, const std::string& label) {
+    const std::string text = "File Error: " + label + ": " + vtm.rt.error();
+    for (;;) WARNFS(vtm, text);
+}
 }  // namespace
 
 std::string CFM_INIT(Vtm& vtm, std::string_view name) {
@@ -134,11 +139,12 @@ void CFM_CHECK(Vtm& vtm, rt::DataFile& file, std::string_view label_passed, rt::
                 break;
             }
             [[fallthrough]];
-        default: {
-            const std::string text = "File Error: " + label + ": " + vtm.rt.error();
-            for (;;) WARNFS(vtm, text);
-        }
+        default:
+            file_error(vtm, label);
     }
+    // A creation or rebuild that failed leaves no open file to record: the program would go on
+    // with a closed file and lose what it writes.
+    if (!file.is_open()) file_error(vtm, label);
 
     open.QO_PROC() = rt::upper(procedure);
     open.QO_LABEL() = label;
