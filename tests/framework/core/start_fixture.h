@@ -145,9 +145,11 @@ public:
     void answer(std::string text, host::Scan key) { answers_.push_back({std::move(text), key, false}); }
     void ctrl_break_at(std::string text) { answers_.push_back({std::move(text), host::Scan::esc, true}); }
     std::vector<std::string> seen;  // the texts answered, in order
+    bool saw_graphics = false;      // a graphics mode showed at a poll
 
     void poll(host::Micros, host::Micros) override {
         if (++polls_ > 200000 && m_) m_->request_close();  // a wait that nobody answers ends
+        if (m_ && m_->adapter().graphics()) saw_graphics = true;
         if (!m_ || answers_.empty() || !sink_) return;
         if (!screen_has(answers_.front().text)) return;
         const Answer a = answers_.front();

@@ -1,0 +1,131 @@
+#pragma once
+// KVANTIR on a machine of virtual time, in a fresh disk directory, started through DOS as the boot
+// code starts it; KSTLOGO registered beside it unless a test leaves it out. The log holds what the
+// program end ran: "CKBREAK", and "PROGEXIT break=N" at each standard palette (every run of
+// PROGEXIT sets one; nothing else does while no palette is chosen).
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/kvantir.h"
+#include "framework/core/start_fixture.h"
+#include "logo/kstlogo.h"
+#include "platform/pc/dos/dos.h"
+#include "platform/pc/machine.h"
+#include "platform/rt/runtime.h"
+
+namespace app::test {
+
+struct AppOptions {
+    pc::AdapterKind adapter = pc::AdapterKind::vga;
+    bool mouse = true;
+    bool logo = true;       // KSTLOGO registered with the command processor
+    bool color_file = true;  // an empty COLOR.dat in the directory
+};
+
+class App {
+public:
+    explicit App(AppOptions o = {}) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() /
+              ("kv_app_" + std::to_string(::getpid()) + "_" + (info ? info->name() : "x") + "_" +
+               std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        std::filesystem::create_directories(dir);
+        if (o.color_file) std::ofstream(dir / "COLOR.dat").close();
+        pc::Config c;
+        c.clock = pc::ClockMode::virtual_;
+        c.adapter = o.adapter;
+        c.mouse = o.mouse;
+        c.drive_c = dir;
+        m = std::make_unique<pc::Machine>(c, &host);
+        host.watch(m.get());
+        watch = std::make_unique<fw::test::BiosWatch>(*m);
+        if (o.logo) logo::register_kstlogo(*m);
+        m->dos().register_program("KVANTIR", [this](pc::Machine& mm, std::uint16_t psp) { return program(mm, psp); });
+    }
+    ~App() {
+        watch.reset();
+        m.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    // Runs KVANTIR to its exit; its exit code.
+    int run() { return m->dos().start("KVANTIR", ""); }
+
+    // Around the root procedure, inside the main procedure the run time runs.
+    std::function<void(Kvantir&)> before, after;
+    // With the program object still there, after the program end.
+    std::function<void(Kvantir&)> at_exit;
+
+    std::filesystem::path dir;
+    fw::test::AnswerHost host;
+    std::unique_ptr<pc::Machine> m;
+    std::unique_ptr<fw::test::BiosWatch> watch;
+    std::vector<std::string> log;
+
+private:
+    int program(pc::Machine& mm, std::uint16_t psp) {
+        rt::Runtime runtime(mm, rt::ProgramContext{psp});
+        Kvantir k(runtime);
+        auto ckbreak = k.CKBREAK;
+        k.CKBREAK = [&] {
+            log.push_back("CKBREAK");
+            ckbreak();
+        };
+        watch->on_palette = [&] { log.push_back("PROGEXIT break=" + std::to_string(k.G.BREAK_EXIT)); };
+        const int code = runtime.run_program([&] {
+            if (before) before(k);
+            k.KVANTIR();
+            if (after) after(k);
+        });
+        watch->on_palette = nullptr;
+        if (at_exit) at_exit(k);
+        return code;
+    }
+};
+
+// The program object alone, on a machine of its own with drive C: in a fresh directory: for the
+// procedures that need no start-up.
+class Object {
+public:
+    Object() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() /
+              ("kv_obj_" + std::to_string(::getpid()) + "_" + (info ? info->name() : "x") + "_" +
+               std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "COLOR.dat").close();
+        pc::Config c;
+        c.clock = pc::ClockMode::virtual_;
+        c.drive_c = dir;
+        m = std::make_unique<pc::Machine>(c);
+        rt = std::make_unique<rt::Runtime>(*m, rt::ProgramContext{m->dos().create_psp("C:\\KVANTIR.EXE", "")});
+        k = std::make_unique<Kvantir>(*rt);
+        watch = std::make_unique<fw::test::BiosWatch>(*m);
+    }
+    ~Object() {
+        watch.reset();
+        k.reset();
+        rt.reset();
+        m.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<pc::Machine> m;
+    std::unique_ptr<rt::Runtime> rt;
+    std::unique_ptr<Kvantir> k;
+    std::unique_ptr<fw::test::BiosWatch> watch;
+};
+
+}  // namespace app::test
