@@ -20,7 +20,7 @@ TEST(Progexit, EndState) {
     using K = pc::AdapterKind;
     for (K adapter : {K::vga, K::ega, K::cga, K::mda}) {
         for (bool mouse : {false, true}) {
-            for (rt::BYTE brk : {0, 1}) {
+            for (int brk : {0, 1}) {
                 SCOPED_TRACE(std::string(pc::to_string(adapter)) + (mouse ? " mouse" : "") + (brk ? " break" : ""));
                 ProgramOptions o;
                 o.adapter = adapter;
@@ -28,7 +28,7 @@ TEST(Progexit, EndState) {
                 Program p(o);
                 auto& G = p.vtm->G;
                 G.MONO_FLAG = adapter == K::mda ? 1 : 0;
-                G.BREAK_EXIT = brk;
+                G.BREAK_EXIT = rt::BYTE(brk);
                 p.modules().call("INITMSE");
                 G.MOUSE_PRESENT = p.modules().call_number("FFMSEPRESENT") != 0 ? 1 : 0;
                 p.modules().call("SHOWMSEPTR");
