@@ -108,7 +108,9 @@ TEST(Palettes, CcAppliesTheFlaggedPalettes) {
         o.watch->clear();
         CC(k);
         ASSERT_EQ(o.watch->dac.size(), 16 * c.applied.size());
-        if (!c.applied.empty()) EXPECT_EQ(dac_text(o.m->adapter()), kPalettes[c.applied.back() - 1].colours);
+        if (!c.applied.empty()) {
+            EXPECT_EQ(dac_text(o.m->adapter()), kPalettes[c.applied.back() - 1].colours);
+        }
         k.COLOR.get(1);
         EXPECT_EQ(ColorRecord(k.COLOR.record()).PALETTE().view(), c.name);
         EXPECT_EQ(ColorRecord(k.COLOR.record()).FLAGS().view(), c.flags);

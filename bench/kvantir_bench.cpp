@@ -1,0 +1,82 @@
+// KVANTIR's start and end: an idle call with nothing to do (the run time makes one at every poll
+// of a key wait), a palette applied and recorded, and a whole run of the program from start-up
+// through the logo to the restored screen, on the virtual clock.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/kvantir.h"
+#include "app/palettes.h"
+#include "framework/core/vtm_idle.h"
+#include "logo/kstlogo.h"
+#include "platform/pc/dos/dos.h"
+#include "platform/pc/machine.h"
+#include "platform/rt/runtime.h"
+
+namespace {
+
+std::filesystem::path fresh_dir(const char* name) {
+    auto d = std::filesystem::temp_directory_path() / ("kv_bench_" + std::to_string(::getpid()) + "_" + name);
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    std::ofstream(d / "COLOR.dat").close();
+    return d;
+}
+
+pc::Config config(const std::filesystem::path& dir, bool mouse) {
+    pc::Config c;
+    c.clock = pc::ClockMode::virtual_;
+    c.mouse = mouse;
+    c.drive_c = dir;
+    return c;
+}
+
+struct Object {
+    explicit Object(const char* name)
+        : dir(fresh_dir(name)),
+          m(config(dir, true)),
+          rt(m, rt::ProgramContext{m.dos().create_psp("C:\\KVANTIR.EXE", "")}),
+          k(rt) {
+        k.modules.call("INITMSE");
+        k.G.MOUSE_PRESENT = 1;
+    }
+    ~Object() { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+    pc::Machine m;
+    rt::Runtime rt;
+    app::Kvantir k;
+};
+
+void BM_IdleCallWithNothingToDo(benchmark::State& state) {
+    Object o("idle");
+    for (auto _ : state) fw::VTM_IDLE(o.k);
+}
+BENCHMARK(BM_IdleCallWithNothingToDo)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PaletteAppliedAndRecorded(benchmark::State& state) {
+    Object o("palette");
+    o.k.COLOR.open();
+    o.k.COLOR.add();
+    for (auto _ : state) app::CCG(o.k);
+}
+BENCHMARK(BM_PaletteAppliedAndRecorded)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_WholeRunWithTheLogo(benchmark::State& state) {
+    const auto dir = fresh_dir("run");
+    for (auto _ : state) {
+        pc::Machine m(config(dir, true));
+        app::register_kvantir(m);
+        logo::register_kstlogo(m);
+        benchmark::DoNotOptimize(m.dos().start("KVANTIR", ""));
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_WholeRunWithTheLogo)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

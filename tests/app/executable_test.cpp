@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace app::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The kvantir executable, headless with a script, in a copy of the staged disk directory: it runs
+// the logo (a screenshot during it shows the picture), ends by itself with status 0 and leaves
+// record 1 in the empty COLOR.dat it found.
+TEST(Executable, RunsInTheStagedDiskAndEndsWithStatusZero) {
+    const fs::path exe = fs::path(KV_BINARY_DIR) / "kvantir";
+    const fs::path disk = fs::path(KV_BINARY_DIR) / "disk";
+    if (!fs::exists(exe) || !fs::exists(disk / "KSL_1G.PCX")) GTEST_SKIP() << "kvantir or the disk is not built";
+    const fs::path dir = fs::temp_directory_path() / ("kv_exe_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "disk");
+    fs::copy_file(disk / "KSL_1G.PCX", dir / "disk" / "KSL_1G.PCX");
+    std::ofstream(dir / "disk" / "COLOR.dat").close();
+    // The script outlasts the program: a script that ends first closes the program.
+    std::ofstream(dir / "run.script") << "wait 2\nscreenshot " << (dir / "logo.png").string() << "\nwait 10\n";
+
+    const std::string cmd = exe.string() + " --dir " + (dir / "disk").string() + " --script " +
+                            (dir / "run.script").string() + " > " + (dir / "out.txt").string() + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::exists(dir / "logo.png"));
+    EXPECT_GT(fs::file_size(dir / "disk" / "COLOR.dat"), 0u);
+    EXPECT_FALSE(fs::exists(dir / "disk" / "RTSWAP.$$$"));
+    fs::remove_all(dir);
+}
+
+// Without COLOR.dat the program stops with the file error; Esc in the stop box ends it.
+TEST(Executable, MissingColorFileStops) {
+    const fs::path exe = fs::path(KV_BINARY_DIR) / "kvantir";
+    if (!fs::exists(exe)) GTEST_SKIP() << "kvantir is not built";
+    const fs::path dir = fs::temp_directory_path() / ("kv_exe_missing_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "disk");
+    std::ofstream(dir / "run.script") << "wait 4\ndump-screen " << (dir / "stop.txt").string()
+                                      << "\nkey Esc\nwait 1\n";
+    const std::string cmd = exe.string() + " --dir " + (dir / "disk").string() + " --script " +
+                            (dir / "run.script").string() + " > " + (dir / "out.txt").string() + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(dir / "stop.txt");
+    const std::string screen((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(screen.find("File Error: COLOR: FILE NOT FOUND"), std::string::npos) << screen;
+    EXPECT_FALSE(fs::exists(dir / "disk" / "COLOR.dat"));
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace app::test
