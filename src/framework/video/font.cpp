@@ -15,7 +15,7 @@ bool text_font(rt::BYTE font) { return font == 5 || font == 12 || font == 13 || 
 int CHECKVIDEO(Vtm& vtm) { return int(vtm.modules.call_number("CHECKVIDEO")); }
 
 // One run: its stored bitmaps (all slots, loaded or not) to the start of FONT_BUFFER, then LOADFONT.
-void load_run(Vtm& vtm, const framework::FontRun& run, int adapter, int height) {
+void load_run(Vtm& vtm, const FontRun& run, int adapter, int height) {
     const auto rows = run.rows(height);
     std::copy_n(rows.begin(), std::min(rows.size(), FontBuffer::kSize), vtm.fonts.FONT_BUFFER.data());
     vtm.modules.call("LOADFONT", {adapter, int(run.first), int(run.count), rt::Arg(vtm.fonts.FONT_BUFFER)});
@@ -23,13 +23,12 @@ void load_run(Vtm& vtm, const framework::FontRun& run, int adapter, int height) 
 
 // LOAD_EGA and LOAD_VGA differ only in the adapter kind they pass and the glyph height they take.
 void load_font(Vtm& vtm, rt::BYTE font, int adapter, int height) {
-    const framework::FontDef* def =
-        text_font(font) || font == CONTROL_GLYPH_FONT ? framework::find_font(font) : nullptr;
+    const FontDef* def = text_font(font) || font == CONTROL_GLYPH_FONT ? find_font(font) : nullptr;
     if (def == nullptr) {
         vtm.rt.beep();
         return;
     }
-    for (const framework::FontRun& run : def->runs) {
+    for (const FontRun& run : def->runs) {
         // A text font's empty ninth run is passed over; font 8's runs are loaded as they stand.
         if (text_font(font) && run.count == 0) continue;
         load_run(vtm, run, adapter, height);
@@ -38,9 +37,9 @@ void load_font(Vtm& vtm, rt::BYTE font, int adapter, int height) {
 
 }  // namespace
 
-void LOAD_EGA(Vtm& vtm, rt::BYTE font) { load_font(vtm, font, ext::vtm_font::kEga, framework::kEgaGlyphRows); }
+void LOAD_EGA(Vtm& vtm, rt::BYTE font) { load_font(vtm, font, ext::vtm_font::kEga, kEgaGlyphRows); }
 
-void LOAD_VGA(Vtm& vtm, rt::BYTE font) { load_font(vtm, font, ext::vtm_font::kVga, framework::kVgaGlyphRows); }
+void LOAD_VGA(Vtm& vtm, rt::BYTE font) { load_font(vtm, font, ext::vtm_font::kVga, kVgaGlyphRows); }
 
 void VTM_FONT(Vtm& vtm, std::optional<rt::BYTE> font) {
     if (!font) {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <span>
 
-namespace framework {
+namespace fw {
 
 inline constexpr int kEgaGlyphRows = 14;
 inline constexpr int kVgaGlyphRows = 16;
@@ -60,4 +60,4 @@ inline std::optional<std::span<const std::uint8_t>> font_glyph(const FontDef& fo
     return std::nullopt;
 }
 
-}  // namespace framework
+}  // namespace fw

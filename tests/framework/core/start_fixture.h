@@ -59,9 +59,9 @@ public:
         auto close = [&] {
             if (group == 0) return;
             int f = 0;
-            for (std::size_t i = 0; i < framework::FONT_SET.size(); ++i)
+            for (std::size_t i = 0; i < fw::FONT_SET.size(); ++i)
                 if (group & (1u << i)) {
-                    f = framework::FONT_SET[i].number;
+                    f = fw::FONT_SET[i].number;
                     break;
                 }
             out.push_back(f);
@@ -118,10 +118,10 @@ private:
         std::vector<std::uint8_t> loaded(static_cast<std::size_t>(height) * r.cx.x);
         m_.mem().read_block(pc::FarPtr{r.es, r.bp}, loaded);
         unsigned matches = 0;
-        for (std::size_t f = 0; f < framework::FONT_SET.size(); ++f) {
+        for (std::size_t f = 0; f < fw::FONT_SET.size(); ++f) {
             bool same = true;
             for (int i = 0; i < r.cx.x && same; ++i) {
-                const auto g = framework::font_glyph(framework::FONT_SET[f], r.dx.x + i, height);
+                const auto g = fw::font_glyph(fw::FONT_SET[f], r.dx.x + i, height);
                 same = g && std::equal(g->begin(), g->end(), loaded.begin() + std::ptrdiff_t(i * height));
             }
             if (same) matches |= 1u << f;

@@ -39,7 +39,7 @@ Rows shown(const Program& p, int code, int height) {
 }
 
 Rows font_rows(int font, int code, int height) {
-    const auto g = framework::font_glyph(*framework::find_font(font), code, height);
+    const auto g = font_glyph(*find_font(font), code, height);
     return g ? Rows(g->begin(), g->end()) : Rows{};
 }
 

@@ -186,7 +186,7 @@ void maybe_write(const host::Frame& f, const std::string& name) {
 }
 
 std::vector<std::uint8_t> rows_of(int font, int code, int height) {
-    const auto g = framework::font_glyph(*framework::find_font(font), code, height);
+    const auto g = font_glyph(*find_font(font), code, height);
     return g ? std::vector<std::uint8_t>(g->begin(), g->end()) : std::vector<std::uint8_t>{};
 }
 

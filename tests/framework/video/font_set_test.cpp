@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace framework {
+namespace fw {
 namespace {
 
 using Rows = std::vector<std::uint8_t>;
@@ -234,4 +234,4 @@ TEST(FontSet, TextGlyphsKeepTheirLastColumnClear) {
 }
 
 }  // namespace
-}  // namespace framework
+}  // namespace fw
