@@ -24,6 +24,7 @@ constexpr std::uint8_t kRunMark = 0xC0;         // a byte with both top bits set
 constexpr std::uint8_t kRunCount = 0x3F;
 constexpr std::uint8_t kPalette256Mark = 0x0C;  // 0Ch, then 256 RGB triples, at the very end
 constexpr std::size_t kPalette256Size = 1 + 256 * 3;
+constexpr std::size_t kMaxRun = kRunCount;  // the most bytes two bytes of data can stand for
 
 int word_at(std::span<const std::uint8_t> f, std::size_t at) { return f[at] | (f[at + 1] << 8); }
 
@@ -60,6 +61,7 @@ std::vector<Rgb> palette_of(std::span<const std::uint8_t> file, int version, int
         return pal;
     }
     const std::size_t n = std::size_t(1) << (bpp * planes);
+    if (n == 2 && version == kVersionNoPalette) return {Rgb{0, 0, 0}, Rgb{255, 255, 255}};
     if (version == kVersionNoPalette) {
         const auto std16 = standard_colours();
         pal.assign(std16.begin(), std16.begin() + std::ptrdiff_t(n));
@@ -123,6 +125,10 @@ PcxError decode_pcx(std::span<const std::uint8_t> file, Picture& out) {
     }
 
     const std::size_t line = bpl * std::size_t(planes);
+    // Data too short to cover the window even in longest runs is cut short; refusing it here keeps a
+    // header with a false line length from claiming gigabytes.
+    const std::size_t data = data_end - kHeaderSize;
+    if (line * std::size_t(height) > data / 2 * kMaxRun + data % 2) return PcxError::truncated;
     std::vector<std::uint8_t> raw(line * std::size_t(height));
     if (!expand_rle(file.subspan(kHeaderSize, data_end - kHeaderSize), raw)) return PcxError::truncated;
 

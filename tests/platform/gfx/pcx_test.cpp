@@ -89,6 +89,19 @@ TEST(Pcx, RunsMayCrossLinesAndPlanes) {
     for (auto v : p.pixels) EXPECT_EQ(v, 15);
 }
 
+// Version 3 carries no palette: a monochrome picture is black and white, not the first two of the
+// sixteen standard colours.
+TEST(Pcx, MonochromeWithoutPaletteIsBlackAndWhite) {
+    auto f = header(1, 1, 8, 1, 2);
+    f[1] = 3;
+    f.insert(f.end(), {0xC1, 0xAA, 0x00});
+    Picture p;
+    ASSERT_EQ(decode_pcx(f, p), PcxError::none);
+    ASSERT_EQ(p.palette.size(), 2u);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(p.palette[p.at(x, 0)], x % 2 ? (Rgb{0, 0, 0}) : (Rgb{255, 255, 255})) << x;
+}
+
 TEST(Pcx, RefusesDamagedOrForeignFiles) {
     auto with = [](std::vector<std::uint8_t> f, std::size_t at, std::uint8_t v) {
         f[at] = v;
@@ -97,6 +110,8 @@ TEST(Pcx, RefusesDamagedOrForeignFiles) {
     const auto good = header(1, 4, 8, 1, 1);
     auto reversed = good;  // xmin 9 above xmax 7
     reversed[4] = 9;
+    auto huge_lines = header(1, 4, 4096, 4096, 0xFFFF);  // refused before anything is allocated
+    huge_lines.insert(huge_lines.end(), {0xFF, 0x00, 0xFF, 0x00});
     struct Case {
         const char* what;
         std::vector<std::uint8_t> file;
@@ -113,6 +128,7 @@ TEST(Pcx, RefusesDamagedOrForeignFiles) {
         {"no planes", header(1, 0, 8, 1, 1), PcxError::unsupported},
         {"line too short", header(4, 1, 8, 1, 3), PcxError::bad_line_length},
         {"no pixel data", good, PcxError::truncated},
+        {"a gigabyte of lines claimed", huge_lines, PcxError::truncated},
         {"cut mid-data", fixture("truncated_planar16.pcx"), PcxError::truncated},
         {"256 colours, palette gone", fixture("nopalette256.pcx"), PcxError::missing_palette},
     };
