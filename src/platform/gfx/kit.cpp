@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::uint8_t kVideoBios = 0x10;
 constexpr std::uint8_t kModeVga = 0x12, kModeEga = 0x10, kModeText = 0x03;
-constexpr std::size_t kMaxPictureFile = 1u << 20;
 
 // Fill patterns by number (the low six bits of BOXFILL's pattern); numbers past the table fill solid.
 constexpr Pattern kPatterns[] = {
@@ -153,7 +152,13 @@ PictureResult Kit::PICREAD(std::int16_t x, std::int16_t y, std::int16_t palette,
         spend(0);
         return PictureResult::no_screen;
     }
-    const DosRead read = read_dos_file(m_, name, kMaxPictureFile);
+    // One byte past the limit tells a file that is too large from one that just fits.
+    const DosRead read = read_dos_file(m_, name, kMaxPictureBytes + 1);
+    if (read.bytes && read.bytes->size() > kMaxPictureBytes) {
+        last_error_ = name + ": file too large for a picture";
+        spend(0);
+        return PictureResult::unreadable;
+    }
     if (!read.bytes) {
         last_error_ = name + (read.not_found() ? ": file not found" : ": cannot read the file");
         spend(0);

@@ -33,6 +33,7 @@ inline constexpr int kTextGapUnits = 2;      // SAYSTRING's gap counts steps of 
 inline constexpr int kFrameInset = 6;      // pattern flag kFrameOnly: the frame's distance from the edge
 inline constexpr int kFrameWidth = 6;
 inline constexpr int kFrameOnly = 64;      // added to a fill pattern: fill only the box's frame
+inline constexpr std::size_t kMaxPictureBytes = 1u << 20;  // PICREAD refuses larger files
 
 struct KitOptions {
     double pixels_per_second = 400'000;  // how fast pixels reach the screen

@@ -97,23 +97,41 @@ TEST(PicRead, ManyColoursAreReducedToSixteen) {
     EXPECT_EQ(s.colours[s.pixels[19]], (Rgb{114, 0, 0})) << "117 too";
 }
 
+// A 256-colour picture past the size limit whose last 769 bytes within the limit look like a
+// palette block: read only that far it would show in colours that are not its own.
+std::vector<std::uint8_t> oversized_256() {
+    std::vector<std::uint8_t> f(kMaxPictureBytes + 2048, 0);
+    f[0] = 0x0A, f[1] = 5, f[2] = 1, f[3] = 8, f[8] = 3, f[65] = 1, f[66] = 4;
+    f[128] = 0xC4;  // four pixels of entry 5
+    f[129] = 0x05;
+    f[kMaxPictureBytes - 769] = 0x0C;
+    f[f.size() - 769] = 0x0C;
+    return f;
+}
+
 TEST(PicRead, BadFilesShowNothingAndKeepTheColours) {
     struct Case {
-        const char* fixture;  // nullptr: no file at all
+        const char* what;
+        const char* fixture;  // nullptr: `bytes`, or no file at all when those are empty
         PictureResult result;
+        std::vector<std::uint8_t> bytes = {};
     };
     const Case cases[] = {
-        {nullptr, PictureResult::not_found},
-        {"truncated_planar16.pcx", PictureResult::damaged},
-        {"nopalette256.pcx", PictureResult::damaged},
-        {"README.md", PictureResult::damaged},
+        {"no file", nullptr, PictureResult::not_found},
+        {"cut short", "truncated_planar16.pcx", PictureResult::damaged},
+        {"palette gone", "nopalette256.pcx", PictureResult::damaged},
+        {"not a picture", "README.md", PictureResult::damaged},
+        {"too large", nullptr, PictureResult::unreadable, oversized_256()},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.fixture ? c.fixture : "no file");
+        SCOPED_TRACE(c.what);
         KitMachine k(AdapterKind::vga);
         if (c.fixture) {
             std::filesystem::copy_file(std::filesystem::path(KV_SOURCE_DIR) / "tests/fixtures/pcx" / c.fixture,
                                        k.drive_c() / "PIC.PCX");
+        } else if (!c.bytes.empty()) {
+            std::ofstream(k.drive_c() / "PIC.PCX", std::ios::binary)
+                .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
         }
         k.kit().SETHIRES(0);
         k.kit().BOXFILL(0, 0, kUnitsWide, kUnitsHigh, 0, 7);
