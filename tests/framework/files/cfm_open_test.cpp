@@ -160,14 +160,15 @@ TEST(CfmSave, EveryFileIsClosedAndReopenedOnItsRecordUnderItsOwner) {
     t.make(3, {"n1", "n2"});
     t.start();
     (void)CFM_INIT(*t.p.vtm, "MAIN");
+    (void)CFM_INIT(*t.p.vtm, "MAIN");
     (void)CFM_INIT(*t.p.vtm, "ABOUT");
     t.check(1, 1, "MAIN");
     t.file(1).get(2);
     t.check(2, 1, "ABOUT");
     t.file(2).get(3);
-    t.check(3, 1, "MAIN");  // no current record
+    t.check(3, 2, "MAIN");  // no current record
     const Opens before = t.opened();
-    ASSERT_EQ(before, (Opens{{"ABOUT", "1", "ORDERS"}, {"MAIN", "1", "COLOR"}, {"MAIN", "1", "NOTES"}}));
+    ASSERT_EQ(before, (Opens{{"ABOUT", "1", "ORDERS"}, {"MAIN", "1", "COLOR"}, {"MAIN", "2", "NOTES"}}));
     t.calls.clear();
 
     CFM_SAVE(*t.p.vtm);
@@ -177,14 +178,14 @@ TEST(CfmSave, EveryFileIsClosedAndReopenedOnItsRecordUnderItsOwner) {
     auto& saved = t.p.vtm->cfm.Q_CFM_Saved;
     ASSERT_EQ(saved.records(), 3);
     struct Row {
-        std::string proc;
+        std::string proc, instance;
         int number;
         double pointer;
-    } want[] = {{"MAIN", 3, 0}, {"MAIN", 1, 2}, {"ABOUT", 2, 3}};
+    } want[] = {{"MAIN", "2", 3, 0}, {"MAIN", "1", 1, 2}, {"ABOUT", "1", 2, 3}};
     for (int i = 1; i <= 3; ++i) {
         saved.get(i);
         EXPECT_EQ(saved.QS_PROC().clip(), want[i - 1].proc) << i;
-        EXPECT_EQ(saved.QS_INSTANCE().clip(), "1") << i;
+        EXPECT_EQ(saved.QS_INSTANCE().clip(), want[i - 1].instance) << i;
         EXPECT_EQ(saved.QS_NUMBER(), want[i - 1].number) << i;
         EXPECT_EQ(saved.QS_POINTER().number(), want[i - 1].pointer) << i;
     }
@@ -207,7 +208,11 @@ TEST(CfmSave, EveryFileIsClosedAndReopenedOnItsRecordUnderItsOwner) {
     EXPECT_EQ(t.p.vtm->cfm.CFM_REOPEN_FLAG, 0);
     EXPECT_TRUE(t.messages.empty());
 
-    // Their owners' exits close them as before.
+    // Their owners' exits close them as before, each instance its own.
+    rt::SHORT two = 2;
+    CFM_EXIT(*t.p.vtm, "MAIN", rt::VarRef::of(two));
+    EXPECT_FALSE(t.file(3).is_open());
+    EXPECT_TRUE(t.file(1).is_open());
     rt::SHORT one = 1;
     CFM_EXIT(*t.p.vtm, "ABOUT", rt::VarRef::of(one));
     EXPECT_FALSE(t.file(2).is_open());

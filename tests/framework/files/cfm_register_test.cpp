@@ -196,5 +196,37 @@ TEST(CfmExit, AnUnregisteredNameClosesNothingAndSaysNothing) {
     EXPECT_EQ(one.clip(), "0");
 }
 
+// Bookkeeping that has gone missing ends the program through the stop box.
+TEST(CfmExit, MissingBookkeepingEndsTheProgram) {
+    enum class Setup { nothing_registered, open_file_not_registered };
+    struct Case {
+        Setup setup;
+        std::string stop;
+    } cases[] = {
+        {Setup::nothing_registered, "Q_CFM_Exit: Proc Missing in Q_CFM_Proc"},
+        {Setup::open_file_not_registered, "Q_CFM_Exit: File Missing in Q_CFM_File"},
+    };
+    for (const auto& c : cases) {
+        FilesProgram t;
+        bool went_on = false;
+        t.p.rt->run_program([&] {
+            if (c.setup == Setup::open_file_not_registered) {
+                t.start();
+                auto& q = t.p.vtm->cfm.Q_CFM_Open;
+                q.QO_PROC() = "MAIN";
+                q.QO_INSTANCE() = "1";
+                q.QO_LABEL() = "GHOST";
+                q.add();
+            }
+            rt::SHORT one = 1;
+            CFM_EXIT(*t.p.vtm, "MAIN", rt::VarRef::of(one));
+            went_on = true;
+        });
+        EXPECT_EQ(t.stops, Strings{c.stop}) << c.stop;
+        EXPECT_FALSE(went_on) << c.stop;
+        EXPECT_TRUE(t.calls.empty()) << c.stop;  // nothing closed in the wrong file's name
+    }
+}
+
 }  // namespace
 }  // namespace fw::test
