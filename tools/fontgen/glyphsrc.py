@@ -171,6 +171,8 @@ def load_fonts(assets: pathlib.Path) -> list[Font]:
         if len(words) != 2 or words[0] not in ("text", "control") or not words[1].isdigit():
             raise SourceError(f"{where}: expected 'text N : parts...' or 'control N : parts...'")
         kind, number = words[0], int(words[1])
+        if any(f.number == number for f in fonts):
+            raise SourceError(f"{where}: font {number} is already defined")
         glyphs: dict[int, Glyph] = {}
         names = tail.split()
         for part in names:

@@ -74,6 +74,10 @@ class Errors(unittest.TestCase):
             (root / "fonts.txt").write_text("text 5 : b.glyphs\n")
             with self.assertRaisesRegex(glyphsrc.SourceError, "no glyph file b.glyphs"):
                 glyphsrc.load_fonts(root)
+            # A second definition of a font would otherwise replace the first without a word.
+            (root / "fonts.txt").write_text("control 8 : a.glyphs\ncontrol 8 : a.glyphs\n")
+            with self.assertRaisesRegex(glyphsrc.SourceError, "fonts.txt:2: font 8 is already defined"):
+                glyphsrc.load_fonts(root)
 
 
 class Layout(unittest.TestCase):

@@ -187,6 +187,29 @@ TEST(FontSet, LetteredSetHasItsDottedRuleOnTheTopTwoRows) {
     }
 }
 
+// A stipple row: ink on no two neighbouring pixels.
+bool stipple(std::uint8_t row) { return row != 0 && (row & (row >> 1)) == 0; }
+
+TEST(FontSet, PictogramsAndCloseBoxCastAStippledShadow) {
+    // The last two drawn rows of every pictogram-set glyph and of the close box are a checker
+    // stipple: each row sparse, and the two rows never inked in the same column.
+    std::vector<std::pair<int, int>> cases;  // font, code
+    for (int n : {13, 14})
+        for (int code = 128; code <= 173; ++code)
+            if (!shared_in_set_range(code)) cases.emplace_back(n, code);
+    for (int n : kTextFonts)
+        for (int code : {169, 170}) cases.emplace_back(n, code);
+    for (auto [n, code] : cases) {
+        for (int h : {14, 16}) {
+            const Rows g = glyph(n, code, h);
+            ASSERT_EQ(g.size(), std::size_t(h));
+            const std::size_t low = h == 16 ? 13 : 12;  // the 16-row set keeps row 15 clear
+            EXPECT_TRUE(stipple(g[low]) && stipple(g[low + 1]) && (g[low] & g[low + 1]) == 0)
+                << "font " << n << " code " << code << " height " << h;
+        }
+    }
+}
+
 // Rows on which a glyph's ink touches the left or right edge, as a bit mask.
 unsigned edge_rows(const Rows& g, std::uint8_t bit) {
     unsigned m = 0;
