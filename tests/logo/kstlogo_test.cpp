@@ -208,6 +208,8 @@ TEST(Kstlogo, StartedAloneShowsRefusalThenInformationEachUntilAKey) {
         bool was_graphics = false;
         for (const Seen& s : seen) {
             const bool gfx = s.mode != 0x03;
+            const double at = seconds(s.t);
+            EXPECT_TRUE(at < 0.5 || (at >= 5.0 && at < 5.5) || at >= 9.0) << "screen changed at " << at << " s";
             if (gfx && s.t < Micros{5'000'000}) refusal_fill = s.centre;
             if (gfx && s.t >= Micros{5'000'000} && info.count() < 0) info = s.t;
             if (gfx && s.t >= Micros{5'000'000}) info_fill = s.centre;
