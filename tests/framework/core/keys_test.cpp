@@ -140,3 +140,24 @@ TEST(KeyQueueRoundTrip, AskReadsQueuedCodesThroughTheCarrier) {
 
 }  // namespace
 }  // namespace fw::test
+
+namespace fw::test {
+namespace {
+
+// Every code that PRESS types is read back by the run time as that same code.
+TEST(Press, EveryTypedCodeReadsBackAsItself) {
+    std::vector<rt::SHORT> codes = {1069, 1085, 261, 262, 263, 269, 270, 271, 272, 276};
+    for (rt::SHORT c = 32; c <= 126; ++c) codes.push_back(c);
+    for (rt::SHORT c = 1072; c <= 1081; ++c) codes.push_back(c);
+    for (rt::SHORT c = 1089; c <= 1114; ++c) codes.push_back(c);
+    for (rt::SHORT c = 2049; c <= 2058; ++c) codes.push_back(c);
+    Program p;
+    for (rt::SHORT code : codes) {
+        PRESS(*p.vtm, code);
+        EXPECT_TRUE(p.vtm->keys.entries().empty()) << code;
+        EXPECT_EQ(p.rt->keyboard(), code) << code;
+    }
+}
+
+}  // namespace
+}  // namespace fw::test

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "framework/program_fixture.h"
-#include "framework/ext/cksum.h"
 #include "framework/ext/dos1.h"
 #include "framework/ext/int_bin.h"
 #include "platform/rt/module.h"
@@ -21,10 +20,10 @@ TEST(Cksum, KnownSums) {
         {std::string(82, '\0'), 82, 3403},
         {"abc", 259, 352},  // only the low 8 bits of the length count
         {"abc", 256, 0},    // a count of 0 sums nothing
-        {"abc", 10, 352 + 0},
+        // A count beyond the text sums the text's own bytes only, with counters 10, 9, 8:
+        // (61h rol 2) + 10 + (62h rol 1) + 9 + 63h + 8 = 143 + 205 + 107.
+        {"abc", 10, 455},
     };
-    // A count beyond the text sums the text's own bytes only.
-    cases[5].want = ext::cksum(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("abc"), 3), 10);
     for (const auto& c : cases) {
         rt::Text t(c.text.size(), c.text);
         EXPECT_EQ(int(p.modules().call_number("CKSUM", {t, c.length})), c.want) << c.text.size() << " " << c.length;
