@@ -165,7 +165,7 @@ void FSBTNPRSICON(ModuleCall& c) {
 void POLLBAR(ModuleCall& c) {
     const int top = c.short_arg(0), length = c.short_arg(1), column = c.short_arg(2);
     const auto latch = query(c, c.short_arg(3), false);
-    if (!latch || length <= 1) return;
+    if (!latch || latch->col == 0 || length <= 1) return;
     if (latch->row < top || latch->row > top + length - 1 || latch->col != column) return;
     const int p = top + length - latch->row;
     const int h = length / 2;

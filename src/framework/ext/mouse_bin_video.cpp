@@ -89,6 +89,9 @@ void write_cell(rt::ModuleCall& c, std::uint8_t page, int row, int col, Cell cel
     bios(c, r);
 }
 
+// Cells outside the 25 by 80 screen are not written: the BIOS would carry them into other memory.
+bool on_screen(int row, int col) { return row >= 1 && row <= 25 && col >= 1 && col <= 80; }
+
 bool separator(std::uint8_t ch) { return (ch >= 0x3B && ch <= 0x3E) || (ch >= 0xB1 && ch <= 0xDF); }
 bool left_stop(std::uint8_t ch) { return ch == 0xAF || ch == 0x3A || ch == 0x3F; }
 
@@ -201,6 +204,7 @@ void DRAWBAR(rt::ModuleCall& c) {
     }
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const int row = top + int(i);
+        if (!on_screen(row, column)) continue;
         const Cell old = read_cell(c, 0, row, column);
         std::uint8_t attr = 0;
         if (fg < 16)
@@ -228,11 +232,11 @@ void SHOWOPTIONS(rt::ModuleCall& c) {
         const int row = rec[9], col = rec[10];
         const int len = std::min<int>(rec[11], 40);
         bool hot_done = false;
-        for (int k = 0; k < len && col + k <= 80; ++k) {
+        for (int k = 0; k < len; ++k) {
             const std::uint8_t ch = rec[12 + k];
             const bool hot = !hot_done && ch == rec[0];
             hot_done = hot_done || hot;
-            write_cell(c, page, row, col + k, {ch, hot ? hot_attr : other_attr});
+            if (on_screen(row, col + k)) write_cell(c, page, row, col + k, {ch, hot ? hot_attr : other_attr});
         }
     }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/program_fixture.h"
 #include "platform/pc/mouse/mouse.h"
 
@@ -46,6 +48,20 @@ protected:
     std::string icon() { return p.modules().call_text("FSBTNPRSICON", {1}); }
     Program p;
 };
+
+std::string option(char hot, std::uint8_t sel_hot_fg, std::uint8_t sel_hot_bg, std::uint8_t sel_fg,
+                   std::uint8_t sel_bg, std::uint8_t hot_fg, std::uint8_t hot_bg, std::uint8_t fg, std::uint8_t bg,
+                   int row, int col, std::string_view text) {
+    std::string r(52, ' ');
+    r[0] = hot;
+    const std::uint8_t colours[] = {sel_hot_fg, sel_hot_bg, sel_fg, sel_bg, hot_fg, hot_bg, fg, bg};
+    for (int i = 0; i < 8; ++i) r[std::size_t(1 + i)] = char(colours[i]);
+    r[9] = char(row);
+    r[10] = char(col);
+    r[11] = char(text.size());
+    r.replace(12, text.size(), text);
+    return r;
+}
 
 TEST_F(MouseScreen, IconTextOfALabelWithAHotLetter) {
     // Between two box-drawing characters: a blank, "Save" with the S in a colour of its own, a blank.
@@ -142,6 +158,38 @@ TEST_F(MouseScreen, ScrollBarLayouts) {
     }
 }
 
+// A bar or an option that runs off the screen is drawn up to its edge; nothing lands in the
+// memory beyond the 25 rows (the rest of the page, the next page, or past the text window).
+TEST_F(MouseScreen, DrawingStopsAtTheScreensEdge) {
+    const auto at = [](int row, int col) { return pc::FarPtr{0xB800, std::uint16_t(((row - 1) * 80 + col - 1) * 2)}; };
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        std::vector<pc::FarPtr> outside;
+        int last_row, col;  // the last on-screen cell drawn
+    } cases[] = {
+        {"bar past row 25", [&] { p.modules().call("DRAWBAR", {24, 5, 40, 1, 7, "^-T=v"}); },
+         {at(26, 40), at(27, 40), at(28, 40)}, 25, 40},
+        {"bar from row 0", [&] { p.modules().call("DRAWBAR", {0, 2, 40, 1, 7, "^-T=v"}); },
+         {{0xB800, std::uint16_t(255 * 160 + 78)}}, 1, 40},
+        {"option on row 26", [&] { p.modules().call("SHOWOPTIONS", {option('A', 1, 2, 3, 4, 5, 6, 7, 1, 26, 1, "Abc"), 1, 0}); },
+         {at(26, 1), at(26, 2), at(26, 3)}, 0, 0},
+        {"option on row 0", [&] { p.modules().call("SHOWOPTIONS", {option('A', 1, 2, 3, 4, 5, 6, 7, 1, 0, 1, "Abc"), 1, 0}); },
+         {{0xB800, std::uint16_t(255 * 160)}}, 0, 0},
+        {"option past column 80", [&] { p.modules().call("SHOWOPTIONS", {option('A', 1, 2, 3, 4, 5, 6, 7, 1, 25, 79, "Abcd"), 1, 0}); },
+         {at(26, 1), at(26, 2)}, 25, 80},
+    };
+    for (const auto& c : cases) {
+        fill('.', 0x70);
+        for (const pc::FarPtr o : c.outside) p.m->mem().write16(o, 0x5A5A);
+        c.draw();
+        for (const pc::FarPtr o : c.outside) EXPECT_EQ(p.m->mem().read16(o), 0x5A5A) << c.what;
+        if (c.last_row) {
+            EXPECT_NE(ch(c.last_row, c.col), '.') << c.what;
+        }
+    }
+}
+
 TEST_F(MouseScreen, ScrollBarColourRules) {
     struct Case {
         int fg, bg;
@@ -171,26 +219,18 @@ TEST_F(MouseScreen, PollBarRows) {
         p.modules().call("POLLBAR", {5, 6, 40, 1});
         EXPECT_EQ(p.rt->keycode(), c.key) << c.row << "," << c.col;
     }
+    // Nothing latched (row and column 0) is no press on a bar, whatever the arguments.
+    p.modules().call("CLEARBTNPRS");
+    p.rt->set_keycode(0);
+    p.modules().call("POLLBAR", {0, 3, 0, 1});
+    EXPECT_EQ(p.rt->keycode(), 0);
+
     // The latch stays: every call sets the code again.
     press(10, 40);
     p.modules().call("POLLBAR", {5, 6, 40, 1});
     p.rt->set_keycode(0);
     p.modules().call("POLLBAR", {5, 6, 40, 1});
     EXPECT_EQ(p.rt->keycode(), 269);
-}
-
-std::string option(char hot, std::uint8_t sel_hot_fg, std::uint8_t sel_hot_bg, std::uint8_t sel_fg,
-                   std::uint8_t sel_bg, std::uint8_t hot_fg, std::uint8_t hot_bg, std::uint8_t fg, std::uint8_t bg,
-                   int row, int col, std::string_view text) {
-    std::string r(52, ' ');
-    r[0] = hot;
-    const std::uint8_t colours[] = {sel_hot_fg, sel_hot_bg, sel_fg, sel_bg, hot_fg, hot_bg, fg, bg};
-    for (int i = 0; i < 8; ++i) r[std::size_t(1 + i)] = char(colours[i]);
-    r[9] = char(row);
-    r[10] = char(col);
-    r[11] = char(text.size());
-    r.replace(12, text.size(), text);
-    return r;
 }
 
 TEST_F(MouseScreen, OptionBar) {
