@@ -8,6 +8,7 @@
 
 #include "platform/pc/bda.h"
 #include "platform/pc/restart.h"
+#include "platform/rt/errors.h"
 #include "platform/rt/runtime.h"
 
 namespace fw::ext {
@@ -102,6 +103,11 @@ void SETDIR(ModuleCall& c) {
         mem.write16(data(c, kSavedResult), 3);
         return set_error(c, 3);
     }
+    if (c.length(1) < kFindRecordSize) {
+        // DOS would write its find data past the end of a shorter record.
+        mem.write16(data(c, kSavedResult), rt::err::invalid_data);
+        return set_error(c, rt::err::invalid_data);
+    }
     mem.write16(data(c, kSavedResult), 0);
     const pc::FarPtr record = c.arg(1);
     set_dta(c, record);
@@ -128,6 +134,7 @@ void NEXTDIR(ModuleCall& c) {
         if (const std::uint16_t saved = mem.read16(data(c, kSavedResult))) set_error(c, saved);
         return;
     }
+    if (c.length(0) < kFindRecordSize) return set_error(c, rt::err::invalid_data);
     const pc::FarPtr record = c.arg(0);
     set_dta(c, record);
     pc::Regs r;

@@ -27,6 +27,7 @@ inline constexpr std::uint16_t kDataSize = 401;
 inline constexpr std::uint16_t kMaxArgument = 128;     // longer text arguments are refused
 inline constexpr std::uint16_t kFindName = 30;         // name field of the find record
 inline constexpr std::uint16_t kFindNameSize = 13;
+inline constexpr std::uint16_t kFindRecordSize = 43;  // DOS fills this much of the transfer area
 }  // namespace dos1
 
 }  // namespace fw::ext

@@ -5,9 +5,10 @@ namespace fw::ext {
 namespace {
 
 // Loads the registers from the block, issues the interrupt and stores them back with the flags.
-// Validates nothing: the block must be a variable of at least 19 bytes.
+// A block shorter than 19 bytes is left alone: no interrupt is issued and nothing is written.
 void INTERRUPT(rt::ModuleCall& c) {
     using namespace int_block;
+    if (c.length(0) < kSize) return;
     auto& mem = c.mem();
     const pc::FarPtr b = c.arg(0);
     pc::Regs r;

@@ -52,6 +52,17 @@ TEST(Interrupt, CarryComesBackInTheFlags) {
     EXPECT_EQ(block.at(ext::int_block::kFlags) & pc::flag::carry, pc::flag::carry);
 }
 
+TEST(Interrupt, ABlockTooShortIsLeftAlone) {
+    Program p;
+    const std::size_t n = ext::int_block::kSize - 1;  // the flags word would run past its end
+    rt::Text block(n, std::string(n, '\0'));
+    block.set(ext::int_block::AX + 1, 0x30);
+    block.set(ext::int_block::kNumber, 0x21);
+    p.modules().call("INTERRUPT", {block});
+    EXPECT_EQ(block.at(ext::int_block::AX), 0);  // no interrupt issued
+    EXPECT_EQ(block.at(ext::int_block::AX + 1), 0x30);
+}
+
 TEST(ModuleTable, HeadersInMemoryMatchTheLayout) {
     Program p;
     const rt::Module* dos1 = p.modules().find("DOS1.BIN");

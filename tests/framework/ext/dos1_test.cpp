@@ -106,6 +106,18 @@ TEST_F(Dir, TooLongAPatternIsError3Twice) {
     EXPECT_EQ(rec.clip(), "unchanged");
 }
 
+TEST_F(Dir, AFindRecordShorterThanTheFindDataIsRefused) {
+    touch("A.TXT");
+    rt::Text rec(30, "short");
+    p.modules().call("SETDIR", {"*.*", rec});
+    EXPECT_EQ(p.rt->errorcode(), rt::err::invalid_data);
+    p.modules().call("NEXTDIR", {rec});  // reports SETDIR's result
+    EXPECT_EQ(p.rt->errorcode(), rt::err::invalid_data);
+    p.modules().call("NEXTDIR", {rec});  // and refuses a find next into it
+    EXPECT_EQ(p.rt->errorcode(), rt::err::invalid_data);
+    EXPECT_EQ(rec.clip(), "short");
+}
+
 TEST_F(Dir, MakeAndRemoveDirectory) {
     struct Step {
         const char* routine;
