@@ -36,8 +36,9 @@ int Runtime::resolve_field(int f) const {
     const OpenWindow* w = field_window();
     if (!w) return 0;
     const int n = int(w->fields.size());
-    // The current-field reference with an offset: kCurrentField - 1 is the field before.
-    if (f >= kCurrentField - n - 1 && f <= kCurrentField + n + 1) return std::clamp(w->current + (f - kCurrentField), 1, n);
+    // Every negative number is the current-field reference with an offset (kCurrentField - 1 is the
+    // field before), clamped onto the fields.
+    if (f < 0) return std::clamp(w->current + (f - kCurrentField), 1, n);
     return (f >= 1 && f <= n) ? f : 0;
 }
 

@@ -117,7 +117,7 @@ void Runtime::call_idle() {
     idle_();
 }
 
-SHORT Runtime::wait_key(bool run_idle) {
+SHORT Runtime::wait_key(bool program_wait) {
     for (;;) {
         check_events();
         if (bios_peek()) {
@@ -125,9 +125,9 @@ SHORT Runtime::wait_key(bool run_idle) {
             const std::uint16_t keystroke = bios_read();
             const SHORT code = translate(keystroke, shift, bios_peek().has_value());
             if (code == 0) continue;  // dropped
-            return apply_alias(code);
+            return program_wait ? apply_alias(code) : code;
         }
-        if (run_idle) {
+        if (program_wait) {
             call_idle();
             if (bios_peek()) continue;  // the key the idle call left is read at once
         }
@@ -135,6 +135,8 @@ SHORT Runtime::wait_key(bool run_idle) {
     }
 }
 
+// The run time's own boxes take the keys as typed: the program's aliases do not reach them, so that
+// an aliased Esc or Enter still leaves the stop box.
 SHORT Runtime::wait_box_key() { return wait_key(false); }
 
 int Runtime::keyboard() {

@@ -199,7 +199,7 @@ private:
     std::uint8_t bios_shift();
     bool bios_more_waiting();
     SHORT apply_alias(SHORT code) const;
-    SHORT wait_key(bool run_idle);  // the key wait of ACCEPT and ASK
+    SHORT wait_key(bool program_wait);  // true: ACCEPT and ASK (aliases, the idle procedure)
     SHORT wait_box_key();           // the run time's own boxes: no idle procedure
     void call_idle();
 

@@ -115,6 +115,22 @@ TEST_F(LifecycleTest, StopBoxShowsTheMessageAndLeavesKeycodeAndScreen) {
     EXPECT_TRUE(buffer_empty());
 }
 
+TEST_F(LifecycleTest, StopBoxTakesEnterAndEscAsTypedWhateverTheAliases) {
+    rt->alias(key::enter, key::no_key);
+    rt->alias(key::esc, key::ctrl_esc);
+    push(0x1C0D);
+    rt->stop("Aliased");  // returns: Enter reached the box
+    EXPECT_TRUE(buffer_empty());
+    bool ended = false;
+    push(0x011B);
+    try {
+        rt->stop("Aliased");
+    } catch (const ProgramEnd&) {
+        ended = true;
+    }
+    EXPECT_TRUE(ended);
+}
+
 // Ctrl-Break from the host: INT 1Bh, hooked by the run time, brings up the stop box at its next poll.
 class BreakTest : public ::testing::Test {
 public:
