@@ -131,6 +131,32 @@ TEST(Kvantir, FileErrorStop) {
     }
 }
 
+// A stop left with Esc while CKBREAK holds the slot (here in the start-up's file-list call):
+// CKBREAK, then PROGEXIT after a break, which hides the shown pointer when there is a mouse.
+TEST(Kvantir, StopDuringStartUpRunsCkbreakThenProgexit) {
+    for (bool mouse : {true, false}) {
+        SCOPED_TRACE(mouse ? "mouse" : "no mouse");
+        App a({pc::AdapterKind::vga, mouse, true, true});
+        a.before = [](Kvantir& k) {
+            auto filmgr = k.C_FILMGR;
+            k.C_FILMGR = [&k, filmgr](rt::BYTE action, rt::BYTE number) {
+                filmgr(action, number);
+                if (action != 0) return;
+                k.modules.call("SHOWMSEPTR");  // as a form shows it while it waits
+                k.rt.stop("During start-up");
+            };
+        };
+        a.host.answer("During start-up", host::Scan::esc);
+        EXPECT_EQ(a.run(), 0);
+        EXPECT_EQ(a.log, (Log{"CKBREAK", "PROGEXIT break=1"}));
+        EXPECT_FALSE(a.host.saw_graphics) << "the logo never ran";
+        const auto hides = std::count(a.watch->log.begin(), a.watch->log.end(), "mouse 2");
+        EXPECT_EQ(hides, mouse ? 1 : 0);
+        EXPECT_TRUE(fw::test::screen_is(*a.m, 0x0720));
+        EXPECT_TRUE(ends_standard(*a.watch));
+    }
+}
+
 // The other rows of the program end: a stop left with Esc after the main form returned, and
 // one before start-up registered anything.
 TEST(Kvantir, ProgramEndBeforeStartUpAndAfterTheForm) {

@@ -62,6 +62,8 @@ TEST(InitVtm, StartUpOnEachAdapter) {
         EXPECT_EQ(G.CHECK_OFF_GLYPHS.view(), glyphs ? chr(209) + chr(210) + chr(212) : "[ ]");
         EXPECT_EQ(G.RADIO_ON_GLYPHS.view(), glyphs ? chr(213) + chr(215) + chr(216) : "(" + chr(4) + ")");
         EXPECT_EQ(G.RADIO_OFF_GLYPHS.view(), glyphs ? chr(213) + chr(214) + chr(216) : "( )");
+        EXPECT_EQ(G.CAP_GLYPH_LEFT.view(), glyphs ? chr(181) : chr(221));
+        EXPECT_EQ(G.CAP_GLYPH_RIGHT.view(), glyphs ? chr(198) : chr(222));
         EXPECT_EQ(G.HALF_BLOCK_LEFT.view(), chr(221));
         EXPECT_EQ(G.HALF_BLOCK_RIGHT.view(), chr(222));
         EXPECT_TRUE(watch.dac.empty()) << "no colour register is set at start-up";

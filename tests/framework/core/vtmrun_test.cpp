@@ -36,7 +36,8 @@ public:
             if (action == 0) p.vtm->cfm.Q_CFM_File.sort("QF_LABEL");
         };
         p.vtm->C_FILMGR(0, 0);
-        p.m->dos().register_program("PROBE", [this](pc::Machine& m, std::uint16_t) {
+        p.m->dos().register_program("PROBE", [this](pc::Machine& m, std::uint16_t psp) {
+            tails.push_back(command_tail(m, psp));
             log.push_back(std::string("run") + (swap_file() ? " swapped" : "") + (full_run_window() ? " window" : "") +
                           (file->is_open() ? " file open" : ""));
             for (int r = 1; r <= 25; ++r)
@@ -59,6 +60,12 @@ public:
         CFM_CHECK(*p.vtm, *file, "DATA", rt::VarRef::of(instance), "MAIN");
         file->get(n);
     }
+    static std::string command_tail(pc::Machine& m, std::uint16_t psp) {
+        std::string t;
+        const std::uint8_t n = m.mem().read8(pc::FarPtr{psp, 0x80});
+        for (std::uint16_t i = 0; i < n; ++i) t.push_back(char(m.mem().read8(pc::FarPtr{psp, std::uint16_t(0x81 + i)})));
+        return t;
+    }
     bool swap_file() const { return std::filesystem::exists(p.dir() / "RTSWAP.$$$"); }
     bool full_run_window() {
         std::string row;
@@ -80,6 +87,7 @@ public:
     Program p;
     std::unique_ptr<rt::DataFile> file;
     std::vector<std::string> log;
+    std::vector<std::string> tails;  // the command tail of each run of the probe
     int exit_code = 0;
 
 private:
@@ -116,6 +124,8 @@ TEST(Vtmrun, ModesAndResults) {
         // Trailing blanks are not part of the command.
         VTMRUN(*rp.p.vtm, c.command + "      ", c.mode);
         EXPECT_EQ(rp.log, c.runs);
+        const std::string tail = c.command.size() > 5 ? c.command.substr(5) : "";
+        for (const std::string& t : rp.tails) EXPECT_EQ(t, tail) << "the tail without the trailing blanks";
         EXPECT_TRUE(rp.screen_painted()) << "the screen comes back";
         EXPECT_EQ(rp.p.rt->open_windows(), 0u);
     }
