@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::uint8_t kVideoBios = 0x10;
 constexpr std::uint8_t kModeVga = 0x12, kModeEga = 0x10, kModeText = 0x03;
+constexpr int kPenReach = 1 << 20;  // units; far enough that nothing it draws can show
 
 // Fill patterns by number (the low six bits of BOXFILL's pattern); numbers past the table fill solid.
 constexpr Pattern kPatterns[] = {
@@ -200,8 +201,9 @@ void Kit::DRAWVEC(std::int16_t length, std::int16_t angle, std::int16_t anchor, 
         pen_y_ = kCentreY;
     }
     const double a = double(angle % 360) * std::numbers::pi / 180;
-    const int ex = pen_x_ + int(std::lround(length * std::cos(a)));
-    const int ey = pen_y_ + int(std::lround(length * std::sin(a)));
+    // Chained vectors can walk the pen off any screen; it is held within kPenReach of it.
+    const int ex = std::clamp(pen_x_ + int(std::lround(length * std::cos(a))), -kPenReach, kPenReach);
+    const int ey = std::clamp(pen_y_ + int(std::lround(length * std::sin(a))), -kPenReach, kPenReach);
     if (on_screen()) {
         line_units(pen_x_, pen_y_, ex, ey, width, style, colour);
     } else {

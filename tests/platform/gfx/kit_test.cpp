@@ -244,6 +244,18 @@ TEST(Kit, VectorsChainFromWhereTheLastEnded) {
     EXPECT_EQ(k.bounds(5).y0, k.kit().row(kCentreY + 200));
 }
 
+// However far a chain walks away, the pen stays a number and a vector from the centre still shows.
+TEST(Kit, VectorsChainedFarOffTheScreen) {
+    KitMachine k(AdapterKind::vga);
+    k.kit().SETHIRES(0);
+    for (int i = 0; i < 70'000; ++i) k.kit().DRAWVEC(32767, 0, 0, 1, 0, 3);
+    k.kit().DRAWVEC(32767, 180, 0, 1, 0, 4);
+    EXPECT_EQ(k.count(4), 0u) << "a vector that ends far off stays off";
+    k.kit().DRAWVEC(200, 0, 1, 1, 0, 5);
+    EXPECT_EQ(k.bounds(5).x0, k.kit().column(kCentreX));
+    EXPECT_EQ(k.bounds(5).x1, k.kit().column(kCentreX + 200));
+}
+
 TEST(Kit, LineWidthsAndStyles) {
     struct Case {
         std::int16_t width, style;
