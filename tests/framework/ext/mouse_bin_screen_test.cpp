@@ -107,15 +107,30 @@ TEST_F(MouseScreen, IconTextCases) {
     }
 }
 
-TEST_F(MouseScreen, IconTextOfTwoColoursSetsTheSecondCharactersKey) {
-    put(9, 30, 0xB3, 0x70);
-    put(9, 31, 'x', 0x71);
-    put(9, 32, '7', 0x74);
-    put(9, 33, 0xB3, 0x70);
-    p.rt->set_keycode(0);
-    press(9, 31);
-    EXPECT_EQ(icon(), "X7");
-    EXPECT_EQ(p.rt->keycode(), 1079);  // Alt-7
+// The hot letter by the foreground colours of the taken cells, between two borders.
+TEST_F(MouseScreen, IconTextHotLetterByColours) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::uint8_t> attrs;
+        std::string want;
+        int key;  // 0: key code left alone
+    } cases[] = {
+        {"two colours once each: the second wins", "x7", {0x71, 0x74}, "X7", 1079},
+        {"the second is no letter or digit: the first stands", "x-", {0x71, 0x74}, "X-", 1112},
+        {"three colours set no key", "abc", {0x71, 0x74, 0x72}, "ABC", 0},
+        {"no colour occurs once", "aabb", {0x71, 0x71, 0x74, 0x74}, "AABB", 0},
+    };
+    for (const auto& c : cases) {
+        fill(' ', 0x70);
+        put(9, 30, 0xB3, 0x70);
+        for (std::size_t i = 0; i < c.text.size(); ++i) put(9, 31 + int(i), std::uint8_t(c.text[i]), c.attrs[i]);
+        put(9, 31 + int(c.text.size()), 0xB3, 0x70);
+        p.rt->set_keycode(0);
+        press(9, 31);
+        EXPECT_EQ(icon(), c.want) << c.what;
+        EXPECT_EQ(p.rt->keycode(), c.key) << c.what;
+    }
 }
 
 TEST_F(MouseScreen, IconTextOfABlankRowIsEmptyAndKeepsTheCursor) {
