@@ -11,6 +11,7 @@
 
 #include "framework/core/message.h"
 #include "framework/core/vtm.h"
+#include "framework/core/vtm_idle.h"
 #include "framework/program_fixture.h"
 #include "platform/host/headless.h"
 #include "platform/host/script.h"
@@ -80,6 +81,11 @@ struct MessageRun {
             seen = true;
             shown.screen = snapshot(*p.rt);
             shown.pointer_visible = p.m->mouse().pointer_visible();
+            if (click) {
+                p.m->mouse().host_button(host::MouseButton::left, true);
+                p.m->mouse().host_button(host::MouseButton::left, false);
+                return;
+            }
             sink.key({host::Scan::esc, true, {}});
             sink.key({host::Scan::esc, false, {}});
         };
@@ -100,6 +106,7 @@ struct MessageRun {
     Cells before;
     Shown shown;
     bool seen = false;
+    bool click = false;  // answer with a left click in place of Esc
 };
 
 TEST(Message, DrawsItsWindowOverTheScreenAndPutsItBack) {
@@ -141,6 +148,21 @@ TEST(Message, ShowsThePointerWhileItWaitsAndLeavesNoButtonBehind) {
     EXPECT_FALSE(t.p.m->mouse().pointer_visible());
     EXPECT_EQ(t.p.vtm->G.BUTTON_EVENT, t.p.vtm->G.NO_BUTTON);
     EXPECT_EQ(t.p.modules().call_number("FFBTNPRSIN", {1, 1, 25, 80, 1}), 0);
+}
+
+// With the idle procedure running, a click ends the wait like a key, and the form that called
+// MESSAGE is not left a click to act on.
+TEST(Message, AClickEndsTheWaitAndIsNotLeftPending) {
+    MessageRun t(true);
+    t.p.vtm->G.MOUSE_PRESENT = 1;
+    t.p.rt->set_idle([&t] { VTM_IDLE(*t.p.vtm); }, 0);
+    t.click = true;
+    t.run("Click me");
+    ASSERT_TRUE(t.seen);
+    EXPECT_EQ(t.p.rt->keycode(), 1085);
+    EXPECT_EQ(t.p.vtm->G.BUTTON_EVENT, t.p.vtm->G.NO_BUTTON);
+    EXPECT_EQ(t.p.modules().call_number("FFBTNPRSIN", {1, 1, 25, 80, 1}), 0);
+    EXPECT_EQ(snapshot(*t.p.rt), t.before);
 }
 
 // The headless host's screenshot and text dump while the message waits.
