@@ -194,16 +194,19 @@ TEST(Vtmcursor, ByAdapter) {
     for (const auto& c : cases) {
         Program p(with_mouse(c.adapter));
         p.modules().call("INITMSE");
-        std::vector<std::uint8_t> before(32);
         const auto g0 = p.m->adapter().glyph(0, 145);
-        before.assign(g0.begin(), g0.end());
+        const std::vector<std::uint8_t> before(g0.begin(), g0.end());
         p.modules().call("VTMCURSOR");
         const rt::Module* mod = p.modules().find("MOUSE.BIN");
         ASSERT_NE(mod, nullptr);
         EXPECT_EQ(p.m->mem().read8(mod->data(ext::mouse_bin::kPointerChar)), c.pointer);
+        const auto g = p.m->adapter().glyph(0, 145);
         if (c.rows) {
-            const auto g = p.m->adapter().glyph(0, 145);
             for (int i = 0; i < c.rows; ++i) EXPECT_EQ(g[std::size_t(i)], ext::mouse_bin::kArrowGlyph[i]) << i;
+            // An EGA's 14 rows leave the rest of the character alone.
+            for (std::size_t i = std::size_t(c.rows); i < g.size(); ++i) EXPECT_EQ(g[i], before[i]) << i;
+        } else {
+            EXPECT_EQ(std::vector<std::uint8_t>(g.begin(), g.end()), before);  // nothing loaded
         }
         // The driver's text pointer: the cell keeps its background and shows the pointer in white.
         const auto tp = p.m->adapter().text_pointer();
