@@ -45,8 +45,10 @@ TEST(MousePointer, ShowsTheArrowOverTheCellsBackgroundAndFollowsTheMouse) {
             }
         // Reading the screen never sees the pointer.
         EXPECT_EQ(mem.read16(pc::FarPtr{0xB800, std::uint16_t(((row - 1) * 80 + col - 1) * 2)}), 0x1741);
-        // Its neighbour shows the plain character.
-        EXPECT_NE(cell_pixels(row, col + 1), px);
+        // Its neighbour shows the plain character, in the cell's own light grey: the pointer is white.
+        const auto next = cell_pixels(row, col + 1);
+        EXPECT_NE(next, px);
+        for (const std::uint32_t v : next) EXPECT_NE(v, white);
     }
 }
 
