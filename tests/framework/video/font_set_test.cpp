@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,23 @@ TEST(FontSet, LetteredSetHasItsDottedRuleOnTheTopTwoRows) {
             }
         }
     }
+}
+
+int ink(const Rows& g) {
+    int n = 0;
+    for (std::uint8_t b : g) n += std::popcount(b);
+    return n;
+}
+
+TEST(FontSet, FacesAndSetsLoseNoInkInFourteenRows) {
+    // The 14-row rule deletes two rows of every glyph; the letters, digits, punctuation and the
+    // alternate sets are drawn clear of those rows, so none of their pixels may be cut away. (The
+    // pointer arrow at 145 is the exception: the EGA takes its first 14 rows.)
+    for (int n : kTextFonts)
+        for (int code = 33; code <= 173; ++code) {
+            if (code == 145) continue;
+            EXPECT_EQ(ink(glyph(n, code, 14)), ink(glyph(n, code, 16))) << "font " << n << " code " << code;
+        }
 }
 
 // A stipple row: ink on no two neighbouring pixels.
