@@ -150,6 +150,28 @@ TEST(VtmIdle, MarqueeEverySixtySeconds) {
     }
 }
 
+// A click that ends the marquee is the marquee's: it is neither typed as 1085 nor left latched.
+TEST(VtmIdle, AClickThatEndsTheMarqueeIsNotDelivered) {
+    Idle t(true);
+    auto& G = t.p.vtm->G;
+    int shown = 0;
+    t.p.vtm->idle.K_MARQUEE = [&](rt::SHORT, rt::SHORT, rt::SHORT, rt::BYTE, rt::BYTE, std::string_view,
+                                  std::string_view, std::string_view, rt::BYTE) {
+        ++shown;
+        t.click(host::MouseButton::left);
+        EXPECT_NE(t.p.modules().call_number("FFBTNPRS", {int(G.BUTTON_LEFT)}), 0);
+    };
+    const rt::LONG start = t.now();
+    while (shown == 0 && t.now() - start < 6100) {
+        VTM_IDLE(*t.p.vtm);
+        t.p.m->poll(pc::Micros(10'000));
+    }
+    ASSERT_EQ(shown, 1);
+    EXPECT_TRUE(t.p.bios_keys().empty());
+    EXPECT_EQ(G.BUTTON_EVENT, G.NO_BUTTON);
+    EXPECT_EQ(t.p.modules().call_number("FLBTNPRSROW", {int(G.BUTTON_LEFT)}), 0) << "the latch was emptied";
+}
+
 // With no marquee in the program the 60 seconds still run and the pointer is still hidden.
 TEST(VtmIdle, NoMarqueeInstalled) {
     Idle t(true);
