@@ -142,7 +142,7 @@ const rt::ScreenDef& REPORT_PROGRESS_BOX() {
     static const rt::ScreenDef def = [] {
         constexpr std::uint8_t kSingleTopLeft = 218, kSingleH = 196, kSingleV = 179;
         constexpr std::uint8_t kDoubleH = 205, kDoubleV = 186, kDoubleBottomRight = 188;
-        constexpr std::uint8_t kTopRight = 184, kBottomLeft = 211;  // where single meets double
+        constexpr std::uint8_t kTopRight = 183, kBottomLeft = 212;  // the corners where single meets double
         rt::ScreenDef d = saving(6, 33, 9, 25);
         d.colour = 0x71;
         d.cleared = true;
