@@ -15,11 +15,7 @@ constexpr std::string_view kNameEnd = " \t/,;=";
 }  // namespace
 
 int Dos::command_processor(std::uint16_t psp) {
-    const FarPtr tail_ptr{psp, psp::kTail};
-    const std::size_t length = m_.mem().read8(tail_ptr);
-    std::string tail;
-    for (std::size_t i = 0; i < length; ++i) tail.push_back(char(m_.mem().read8(tail_ptr + std::uint16_t(1 + i))));
-
+    const std::string tail = read_tail(FarPtr{psp, psp::kTail});
     std::string_view line = tail;
     line.remove_prefix(std::min(line.size(), line.find_first_not_of(kBlanks)));
     if (line.size() < 2 || line[0] != '/' || (line[1] != 'C' && line[1] != 'c')) return 0;  // no shell of its own

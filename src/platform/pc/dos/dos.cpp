@@ -101,6 +101,11 @@ void Dos::fail(Regs& r, std::uint16_t error) {
     r.fail(error);
 }
 
+void Dos::finish(Regs& r, std::uint16_t error) {
+    if (error) fail(r, error);
+    else r.ok();
+}
+
 void Dos::int21(Regs& r) {
     switch (r.ax.h()) {
         case 0x00: case 0x4B: case 0x4C: case 0x4D: case 0x50: case 0x51: case 0x62:

@@ -97,6 +97,8 @@ private:
 
     // dos.cpp
     void fail(Regs& r, std::uint16_t error);
+    // Fails with `error`, or succeeds (carry clear) when it is 0.
+    void finish(Regs& r, std::uint16_t error);
     CivilTime now() const;
 
     // int21_console.cpp
@@ -113,6 +115,8 @@ private:
     const Program* find_program(std::string_view path) const;
     std::uint16_t build_environment(std::uint16_t source, std::string_view program_path, std::uint16_t& error);
     std::uint16_t build_psp(std::uint16_t env, std::string_view tail, std::uint16_t parent, std::uint16_t& error);
+    // A command tail as it lies in memory: length byte, then the characters (at most psp::kTailMax).
+    std::string read_tail(FarPtr p) const;
     // Runs `path` with `tail` as a child of the current program; nullopt with `error` when it
     // cannot be started.
     std::optional<std::uint8_t> exec(std::string_view path, std::string_view tail, std::uint16_t env,

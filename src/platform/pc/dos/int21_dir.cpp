@@ -91,8 +91,7 @@ void Dos::directory_services(Regs& r) {
             error = doserr::kInvalidFunction;
             break;
     }
-    if (error) fail(r, error);
-    else r.ok();
+    finish(r, error);
 }
 
 }  // namespace pc

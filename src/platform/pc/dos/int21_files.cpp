@@ -261,8 +261,7 @@ void Dos::file_services(Regs& r) {
             error = doserr::kInvalidFunction;
             break;
     }
-    if (error) fail(r, error);
-    else r.ok();
+    finish(r, error);
 }
 
 void Dos::handle_services(Regs& r) {
@@ -430,8 +429,7 @@ void Dos::handle_services(Regs& r) {
             error = doserr::kInvalidFunction;
             break;
     }
-    if (error) fail(r, error);
-    else r.ok();
+    finish(r, error);
 }
 
 }  // namespace pc

@@ -127,8 +127,7 @@ void Dos::find_services(Regs& r) {
             const std::uint16_t error = find_from(s, 0);
             if (searches_.size() >= kSearches) searches_.erase(searches_.begin());
             searches_.push_back(std::move(s));
-            if (error) fail(r, error);
-            else r.ok();
+            finish(r, error);
             return;
         }
         case 0x4F: {
@@ -141,8 +140,7 @@ void Dos::find_services(Regs& r) {
                 return;
             }
             const std::uint16_t error = find_from(*it, mem.read16(dta_ + kPosition));
-            if (error) fail(r, error);
-            else r.ok();
+            finish(r, error);
             return;
         }
         default:

@@ -82,6 +82,13 @@ std::uint16_t Dos::build_environment(std::uint16_t source, std::string_view prog
     return o.value;
 }
 
+std::string Dos::read_tail(FarPtr p) const {
+    const std::size_t length = std::min<std::size_t>(m_.mem().read8(p), psp::kTailMax);
+    std::string tail;
+    for (std::size_t i = 0; i < length; ++i) tail.push_back(char(m_.mem().read8(p + std::uint16_t(1 + i))));
+    return tail;
+}
+
 std::uint16_t Dos::build_psp(std::uint16_t env, std::string_view tail, std::uint16_t parent, std::uint16_t& error) {
     const auto o = arena_.allocate(psp::kParagraphs, current_psp_ ? current_psp_ : Arena::kSystem);
     if (!o.ok()) {
@@ -245,10 +252,7 @@ void Dos::process_services(Regs& r) {
             }
             const std::string name = mem.read_asciiz(FarPtr{r.ds, r.dx.x}, kProgramNameMax);
             const FarPtr block{r.es, r.bx.x};
-            const FarPtr tail_ptr = mem.read_far(block + 2);
-            const std::size_t length = std::min<std::size_t>(mem.read8(tail_ptr), psp::kTailMax);
-            std::string tail;
-            for (std::size_t i = 0; i < length; ++i) tail.push_back(char(mem.read8(tail_ptr + std::uint16_t(1 + i))));
+            const std::string tail = read_tail(mem.read_far(block + 2));
             std::uint16_t error = 0;
             if (exec(name, tail, mem.read16(block), error)) {
                 r.ok();

@@ -4,29 +4,19 @@
 #include "platform/pc/devices/speaker.h"
 #include "platform/pc/keyboard/keyboard.h"
 #include "platform/pc/machine.h"
+#include "keyboard_fixture.h"
 
 namespace pc {
 namespace {
 
-Config virtual_config() {
-    Config c;
-    c.clock = ClockMode::virtual_;
-    return c;
-}
+using test::int16;
+using test::keyboard_config;
 
 // Asks the program to end at its first poll, so that a read that finds the buffer wrongly empty
 // returns 0000h instead of waiting for ever.
 struct EndingHost : host::Host {
     void poll(Micros, Micros) override { sink_->close_request(); }
 };
-
-Regs int16(Machine& m, std::uint16_t ax, std::uint16_t cx = 0) {
-    Regs r;
-    r.ax.x = ax;
-    r.cx.x = cx;
-    m.interrupt(0x16, r);
-    return r;
-}
 
 void set_pointers(Machine& m, std::uint16_t head, std::uint16_t tail) {
     m.mem().write16(bda::at(bda::kKbdHead), head);
@@ -36,7 +26,7 @@ void set_pointers(Machine& m, std::uint16_t head, std::uint16_t tail) {
 TEST(KeyBuffer, DirectRewriteIsReadBackByInt16) {
     // Head in the middle, the keystrokes wrapping round the end of the buffer, as a program may leave it.
     EndingHost h;
-    Machine m(virtual_config(), &h);
+    Machine m(keyboard_config(), &h);
     m.mem().write16(bda::at(0x3A), 0x1E41);
     m.mem().write16(bda::at(0x3C), 0x3000);
     m.mem().write16(bda::at(0x1E), 0x0300);
@@ -55,7 +45,7 @@ TEST(KeyBuffer, DirectRewriteIsReadBackByInt16) {
 TEST(KeyBuffer, PutkbdStyleRewriteReplacesTypedAheadKeys) {
     // Only the low bytes of head and tail are written, slots from 001E on.
     EndingHost h;
-    Machine m(virtual_config(), &h);
+    Machine m(keyboard_config(), &h);
     m.keyboard().push(0x1071);
     m.keyboard().push(0x1177);
     m.mem().write8(bda::at(bda::kKbdHead), 0x1E);
@@ -68,7 +58,7 @@ TEST(KeyBuffer, PutkbdStyleRewriteReplacesTypedAheadKeys) {
 }
 
 TEST(KeyBuffer, PeekDoesNotTakeAndEmptyPeekSetsZero) {
-    Machine m(virtual_config());
+    Machine m(keyboard_config());
     EXPECT_TRUE(int16(m, 0x0100).zero());
     m.keyboard().push(0x1C0D);
     EXPECT_EQ(int16(m, 0x0100).ax.x, 0x1C0D);
@@ -78,7 +68,7 @@ TEST(KeyBuffer, PeekDoesNotTakeAndEmptyPeekSetsZero) {
 
 TEST(KeyBuffer, FifteenFitTheSixteenthIsDroppedWithABeep) {
     EndingHost h;
-    Machine m(virtual_config(), &h);
+    Machine m(keyboard_config(), &h);
     for (int i = 0; i < KeyBuffer::kCapacity; ++i) EXPECT_TRUE(m.keyboard().push(std::uint16_t(0x1E00 + 'a' + i)));
     EXPECT_TRUE(m.speaker().log().empty());
     EXPECT_FALSE(m.keyboard().push(0x1C0D));
@@ -92,7 +82,7 @@ TEST(KeyBuffer, FifteenFitTheSixteenthIsDroppedWithABeep) {
 }
 
 TEST(KeyBuffer, StoreFunctionReportsAFullBuffer) {
-    Machine m(virtual_config());
+    Machine m(keyboard_config());
     for (int i = 0; i < KeyBuffer::kCapacity; ++i) EXPECT_EQ(int16(m, 0x0500, 0x3920).ax.l(), 0);
     EXPECT_EQ(int16(m, 0x0500, 0x3920).ax.l(), 1);
     EXPECT_TRUE(m.speaker().log().empty());
@@ -104,7 +94,7 @@ TEST(KeyBuffer, PointersThatNameNoSlotAreTakenAsEmpty) {
     } cases[] = {{0x1F, 0x1E}, {0x1E, 0x40}, {0x00, 0x1E}, {0x3E, 0x3E}, {0x011E, 0x1E}};
     for (const auto& c : cases) {
         EndingHost h;
-        Machine m(virtual_config(), &h);
+        Machine m(keyboard_config(), &h);
         set_pointers(m, c.head, c.tail);
         EXPECT_TRUE(int16(m, 0x0100).zero()) << std::hex << c.head << " " << c.tail;
         EXPECT_EQ(m.mem().read16(bda::at(bda::kKbdHead)), bda::kKbdBuffer);
@@ -127,7 +117,7 @@ TEST(KeyBuffer, ReadWaitsPollingUntilAKeyArrives) {
         int polls = 0;
         bool typed = false;
     } h;
-    Machine m(virtual_config(), &h);
+    Machine m(keyboard_config(), &h);
     EXPECT_EQ(int16(m, 0x0000).ax.x, 0x2D78);
     EXPECT_GE(m.clock().now(), Micros{50'000});
     EXPECT_LT(m.clock().now(), Micros{50'000} + 2 * Keyboard::kReadPoll);
@@ -136,7 +126,7 @@ TEST(KeyBuffer, ReadWaitsPollingUntilAKeyArrives) {
 
 TEST(KeyBuffer, CloseRequestEndsAWaitingRead) {
     EndingHost h;
-    Machine m(virtual_config(), &h);
+    Machine m(keyboard_config(), &h);
     Regs r = int16(m, 0x1000);
     EXPECT_EQ(r.ax.x, 0x0000);
 }
@@ -145,7 +135,7 @@ TEST(KeyBuffer, PeekPollsOnceSoThatSpinningProgramsSeeInput) {
     struct Typer : host::Host {
         void poll(Micros, Micros) override { sink_->key({host::Scan::enter, true, {}}); }
     } h;
-    Machine m(virtual_config(), &h);
+    Machine m(keyboard_config(), &h);
     Regs r = int16(m, 0x1100);
     EXPECT_FALSE(r.zero());
     EXPECT_EQ(r.ax.x, 0x1C0D);

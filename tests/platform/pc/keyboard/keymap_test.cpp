@@ -5,24 +5,15 @@
 #include "platform/pc/bda.h"
 #include "platform/pc/keyboard/keyboard.h"
 #include "platform/pc/machine.h"
+#include "keyboard_fixture.h"
 
 namespace pc {
 namespace {
 
+using test::int16;
+using test::keyboard_config;
+
 using host::Scan;
-
-Config virtual_config() {
-    Config c;
-    c.clock = ClockMode::virtual_;
-    return c;
-}
-
-Regs int16(Machine& m, std::uint16_t ax) {
-    Regs r;
-    r.ax.x = ax;
-    m.interrupt(0x16, r);
-    return r;
-}
 
 // "S" left Shift, "R" right Shift, "C" Ctrl, "A" Alt, "G" right Alt, "K" Caps Lock, "N" Num Lock.
 host::Mods mods(std::string_view s) {
@@ -51,7 +42,7 @@ struct KeyCase {
 
 // Tap a key (down with the modifiers held, then up), then read it with 10h and, tapped again, with 00h.
 void check(const KeyCase& c) {
-    Machine m(virtual_config());
+    Machine m(keyboard_config());
     const std::string where = std::string("scan ") + std::to_string(int(c.scan)) + " mods '" + c.mods + "'";
     auto tap = [&] {
         m.keyboard().host_key({c.scan, true, mods(c.mods)});
@@ -188,7 +179,7 @@ TEST(KeyMap, CursorBlockAndKeypad) {
 }
 
 TEST(KeyMap, AltWithKeypadDigitsTypesTheCharacterCode) {
-    Machine m(virtual_config());
+    Machine m(keyboard_config());
     Keyboard& kb = m.keyboard();
     const host::Mods alt = mods("A");
     kb.host_key({Scan::lalt, true, alt});

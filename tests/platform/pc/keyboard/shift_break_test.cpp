@@ -5,24 +5,15 @@
 #include "platform/pc/bda.h"
 #include "platform/pc/keyboard/keyboard.h"
 #include "platform/pc/machine.h"
+#include "keyboard_fixture.h"
 
 namespace pc {
 namespace {
 
+using test::int16;
+using test::keyboard_config;
+
 using host::Scan;
-
-Config virtual_config() {
-    Config c;
-    c.clock = ClockMode::virtual_;
-    return c;
-}
-
-Regs int16(Machine& m, std::uint16_t ax) {
-    Regs r;
-    r.ax.x = ax;
-    m.interrupt(0x16, r);
-    return r;
-}
 
 TEST(ShiftFlags, FollowTheHostModifiers) {
     struct Case {
@@ -44,7 +35,7 @@ TEST(ShiftFlags, FollowTheHostModifiers) {
         {"shift ctrl", {.lshift = true, .lctrl = true}, 0x06, 0x01},
     };
     for (const auto& c : cases) {
-        Machine m(virtual_config());
+        Machine m(keyboard_config());
         // Any key event carries the state; a letter key leaves the flags as the Mods say.
         m.keyboard().host_key({Scan::q, false, c.mods});
         EXPECT_EQ(m.mem().read8(bda::at(bda::kShiftFlags)), c.flags) << c.name;
@@ -57,7 +48,7 @@ TEST(ShiftFlags, FollowTheHostModifiers) {
 
 TEST(ShiftFlags, AModifierKeyCountsByItsOwnEdge) {
     // Whether or not the host has put the key into the Mods yet.
-    Machine m(virtual_config());
+    Machine m(keyboard_config());
     m.keyboard().host_key({Scan::lshift, true, {}});
     EXPECT_EQ(int16(m, 0x0200).ax.l(), bda::shift::left_shift);
     m.keyboard().host_key({Scan::rctrl, true, {.lshift = true}});
@@ -69,7 +60,7 @@ TEST(ShiftFlags, AModifierKeyCountsByItsOwnEdge) {
 }
 
 TEST(ShiftFlags, HeldLockKeysShowInTheExtendedState) {
-    Machine m(virtual_config());
+    Machine m(keyboard_config());
     m.keyboard().host_key({Scan::caps_lock, true, {.caps_lock = true}});
     EXPECT_EQ(m.mem().read8(bda::at(bda::kShiftFlags2)), bda::shift2::caps_lock);
     EXPECT_EQ(int16(m, 0x1200).ax.x, 0x4040);
@@ -78,7 +69,7 @@ TEST(ShiftFlags, HeldLockKeysShowInTheExtendedState) {
 }
 
 TEST(ShiftFlags, InsToggleAndNotWithDigitsOrCtrl) {
-    Machine m(virtual_config());
+    Machine m(keyboard_config());
     auto tap = [&](Scan s, host::Mods mods) {
         m.keyboard().host_key({s, true, mods});
         m.keyboard().host_key({s, false, mods});
@@ -92,13 +83,13 @@ TEST(ShiftFlags, InsToggleAndNotWithDigitsOrCtrl) {
 }
 
 TEST(ShiftFlags, ProgramWrittenFlagsAreWhatInt16Reports) {
-    Machine m(virtual_config());
+    Machine m(keyboard_config());
     m.mem().write8(bda::at(bda::kShiftFlags), 0x03);
     EXPECT_EQ(int16(m, 0x0200).ax.l(), 0x03);
 }
 
 TEST(CtrlBreak, SetsTheFlagCallsInt1BhAndLeavesKeystrokeZero) {
-    Machine m(virtual_config());
+    Machine m(keyboard_config());
     m.keyboard().push(0x1E61);
     m.keyboard().push(0x1E61);
     int calls = 0;
@@ -122,7 +113,7 @@ TEST(CtrlBreak, ArrivesFromTheHost) {
     struct Breaker : host::Host {
         void poll(Micros, Micros) override { sink_->ctrl_break(); }
     } h;
-    Machine m(virtual_config(), &h);
+    Machine m(keyboard_config(), &h);
     bool hooked = false;
     m.set_handler(0x1B, [&](Regs&) { hooked = true; });
     EXPECT_EQ(int16(m, 0x1000).ax.x, 0x0000);
