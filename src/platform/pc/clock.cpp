@@ -55,8 +55,14 @@ std::optional<CivilTime> parse_civil_time(const std::string& text) {
     auto valid_time = [&] {
         return t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 && t.second >= 0 && t.second < 60;
     };
+    // Optional ":SS" from `from` to the end of the text, and nothing after it.
+    auto seconds_to_end = [&](int from) {
+        if (size_t(from) == text.size()) return true;
+        int rest = 0;
+        return std::sscanf(text.c_str() + from, ":%d%n", &t.second, &rest) == 1 && size_t(from + rest) == text.size();
+    };
     if (std::sscanf(text.c_str(), "%d:%d%n", &t.hour, &t.minute, &n) == 2 && text.find('-') == std::string::npos) {
-        if (size_t(n) < text.size() && std::sscanf(text.c_str() + n, ":%d%n", &t.second, &n) != 1) return std::nullopt;
+        if (!seconds_to_end(n)) return std::nullopt;
         if (text.find_first_not_of("0123456789:") != std::string::npos || !valid_time()) return std::nullopt;
         return t;
     }
@@ -70,7 +76,7 @@ std::optional<CivilTime> parse_civil_time(const std::string& text) {
     if (got > 3) {
         if (sep != 'T' && sep != ' ') return std::nullopt;
         if (got < 6) return std::nullopt;
-        if (size_t(n) < text.size() && std::sscanf(text.c_str() + n, ":%d", &t.second) != 1) return std::nullopt;
+        if (!seconds_to_end(n)) return std::nullopt;
     }
     if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.year < 1980 || t.year > 2099 || !valid_time())
         return std::nullopt;

@@ -93,8 +93,10 @@ TEST(Clock, DayNumberModSevenIsTheWeekday) {
 TEST(Clock, ParsesStartTimes) {
     EXPECT_EQ(parse_civil_time("23:59:58")->second, 58);
     EXPECT_EQ(parse_civil_time("1994-02-28T10:30")->minute, 30);
+    EXPECT_EQ(parse_civil_time("1994-02-28T10:30:15")->second, 15);
     EXPECT_EQ(parse_civil_time("1994-02-28")->day, 28);
-    for (const char* bad : {"", "25:00", "1994-02-30", "12:00:xx", "1994-13-01", "noon"})
+    for (const char* bad : {"", "25:00", "1994-02-30", "12:00:xx", "1994-13-01", "noon",
+                            "1994-02-28T10:30:15x", "1994-02-28T10:30:15:00", "1994-02-28T10:30x", "12:30:45:10"})
         EXPECT_FALSE(parse_civil_time(bad)) << bad;
 }
 
