@@ -172,6 +172,33 @@ TEST(VtmIdle, AClickThatEndsTheMarqueeIsNotDelivered) {
     EXPECT_EQ(t.p.modules().call_number("FLBTNPRSROW", {int(G.BUTTON_LEFT)}), 0) << "the latch was emptied";
 }
 
+// The clock restarts at midnight: neither a pause nor the marquee time waits for the next day.
+TEST(VtmIdle, AcrossMidnight) {
+    Idle t;
+    int shown = 0;
+    t.p.vtm->idle.K_MARQUEE = [&](rt::SHORT, rt::SHORT, rt::SHORT, rt::BYTE, rt::BYTE, std::string_view,
+                                  std::string_view, std::string_view, rt::BYTE) { ++shown; };
+    const auto wait_until = [&](rt::LONG clock) {
+        while (t.now() < clock) t.p.m->sleep(pc::Micros(std::int64_t(clock - t.now()) * 10'000));
+    };
+    wait_until(8640000 - 3000);  // 23:59:30
+    VTM_IDLE(*t.p.vtm);          // the marquee time starts
+    wait_until(8640000 - 500);   // 23:59:55
+    for (int e : {8100, 65}) STUFF(*t.p.vtm, e);
+    for (int n = 0; n < 3000 && t.p.bios_keys().empty(); ++n) {
+        VTM_IDLE(*t.p.vtm);
+        t.p.m->poll(pc::Micros(10'000));
+    }
+    ASSERT_FALSE(t.p.bios_keys().empty()) << "the ten-second pause ended";
+    EXPECT_LT(t.now(), 1000) << "soon after midnight";
+    while (shown == 0 && t.now() < 4000) {
+        VTM_IDLE(*t.p.vtm);
+        t.p.m->poll(pc::Micros(10'000));
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_NEAR(double(t.now()), 3000, 20) << "60 seconds after 23:59:30";
+}
+
 // With no marquee in the program the 60 seconds still run and the pointer is still hidden.
 TEST(VtmIdle, NoMarqueeInstalled) {
     Idle t(true);
