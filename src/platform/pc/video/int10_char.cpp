@@ -14,6 +14,22 @@ namespace {
 constexpr std::uint8_t kBell = 0x07, kBackspace = 0x08, kLineFeed = 0x0A, kReturn = 0x0D;
 constexpr std::uint8_t kXorColour = 0x80;  // graphics colour bit 7: XOR with the pixels
 constexpr int kKeepAttr = -1;
+
+// Moves the rows top..bottom up by `lines` (down when negative) and fills the rows left open; 0 or
+// more lines than the window holds fills it all.
+template <class Copy, class Fill>
+void shift_rows(int top, int bottom, int lines, Copy copy_row, Fill fill_row) {
+    const int n = std::abs(lines);
+    if (n == 0 || n >= bottom - top + 1) {
+        for (int row = top; row <= bottom; ++row) fill_row(row);
+    } else if (lines > 0) {
+        for (int row = top; row <= bottom - n; ++row) copy_row(row, row + n);
+        for (int row = bottom - n + 1; row <= bottom; ++row) fill_row(row);
+    } else {
+        for (int row = bottom; row >= top + n; --row) copy_row(row, row - n);
+        for (int row = top; row < top + n; ++row) fill_row(row);
+    }
+}
 }  // namespace
 
 void VideoBios::set_cursor_shape(Regs& r) {
@@ -46,9 +62,6 @@ void VideoBios::scroll_window(std::uint8_t page, int lines, std::uint8_t attr, i
     bottom = std::min(bottom, rows - 1);
     right = std::min(right, cols - 1);
     if (top > bottom || left > right) return;
-    const int height = bottom - top + 1;
-    const int n = std::abs(lines);
-    const bool blank = n == 0 || n >= height;
 
     if (a_.graphics()) {
         const int h = a_.char_height(), w = a_.gfx_width();
@@ -64,15 +77,7 @@ void VideoBios::scroll_window(std::uint8_t page, int lines, std::uint8_t attr, i
                 std::fill_n(px.begin() + std::ptrdiff_t(line(row, y) + std::size_t(left * 8)), (right - left + 1) * 8,
                             std::uint8_t(attr & 0x0F));
         };
-        if (blank) {
-            for (int row = top; row <= bottom; ++row) fill_row(row);
-        } else if (lines > 0) {
-            for (int row = top; row <= bottom - n; ++row) copy_row(row, row + n);
-            for (int row = bottom - n + 1; row <= bottom; ++row) fill_row(row);
-        } else {
-            for (int row = bottom; row >= top + n; --row) copy_row(row, row - n);
-            for (int row = top; row < top + n; ++row) fill_row(row);
-        }
+        shift_rows(top, bottom, lines, copy_row, fill_row);
         a_.mark_dirty();
         return;
     }
@@ -85,15 +90,7 @@ void VideoBios::scroll_window(std::uint8_t page, int lines, std::uint8_t attr, i
     auto fill_row = [&](int row) {
         for (int c = left; c <= right; ++c) mem.write16(cell(page, row, c), fill);
     };
-    if (blank) {
-        for (int row = top; row <= bottom; ++row) fill_row(row);
-    } else if (lines > 0) {
-        for (int row = top; row <= bottom - n; ++row) copy_row(row, row + n);
-        for (int row = bottom - n + 1; row <= bottom; ++row) fill_row(row);
-    } else {
-        for (int row = bottom; row >= top + n; --row) copy_row(row, row - n);
-        for (int row = top; row < top + n; ++row) fill_row(row);
-    }
+    shift_rows(top, bottom, lines, copy_row, fill_row);
 }
 
 void VideoBios::read_char(Regs& r) {
