@@ -39,12 +39,17 @@ TEST(Kvantir, LogoCommand) {
 TEST(Kvantir, StartsShowsTheLogoAndEndsRestored) {
     App a;
     bool radio = false, font = false, edges = false, slot = false;
+    long records = -1;
     a.at_exit = [&](Kvantir& k) {
         radio = k.G.RADIO_ON_GLYPHS.view() == fw::chr(213) + fw::chr(214) + " " &&
                 k.G.RADIO_OFF_GLYPHS.view() == fw::chr(215) + fw::chr(216) + " ";
         font = k.G.FONT_SELECTOR.view() == "3";
         edges = k.G.EDGE_TOP.view() == fw::chr(220) && k.G.EDGE_BOTTOM.view() == fw::chr(223);
         slot = k.rt.restart_proc_set();
+        EXPECT_FALSE(k.COLOR.is_open()) << "the program end closed it";
+        k.COLOR.open();
+        records = k.COLOR.records();
+        k.COLOR.close();
         EXPECT_EQ(k.G.PROC_CONTEXT.CURRENT_PROC_NAME().clip(), "");
         EXPECT_EQ(k.G.PROC_CONTEXT.CURRENT_TEMPLATE().clip(), "Global");
     };
@@ -75,7 +80,7 @@ TEST(Kvantir, StartsShowsTheLogoAndEndsRestored) {
     // The main form added record 1 to the empty file; XXXFILES was never created.
     EXPECT_FALSE(std::filesystem::exists(a.dir / "XXXFILES.dat"));
     EXPECT_FALSE(std::filesystem::exists(a.dir / "RTSWAP.$$$"));
-    EXPECT_GT(std::filesystem::file_size(a.dir / "COLOR.dat"), 0u);
+    EXPECT_EQ(records, 1);
 }
 
 // Without a logo program, or on any adapter, the program goes on and ends the same way.
