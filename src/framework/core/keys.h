@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/rt/queue.h"
 #include "platform/rt/values.h"

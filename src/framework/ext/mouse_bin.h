@@ -11,7 +11,7 @@ namespace fw::ext {
 
 rt::ModuleDef MOUSE_BIN();
 
-// The module's own data, as offsets from the start of its data area. All zero at load.
+// The module's own data, as offsets from the start of its data area. All zero at load but the arrow.
 namespace mouse_bin {
 inline constexpr std::uint16_t kPresent = 0;        // SHORT: 1 once INITMSE found a driver
 inline constexpr std::uint16_t kShown = 2;          // BYTE: the pointer is shown
