@@ -142,10 +142,10 @@ TEST_F(AcceptTest, CurrentFieldReference) {
     EXPECT_EQ(rt->list_pos(), 4);
     rt->select(kCurrentField + 5);
     EXPECT_EQ(rt->list_pos(), 5);
-    rt->select(kCurrentField + 100);  // far offsets clamp too
-    EXPECT_EQ(rt->list_pos(), 5);
-    rt->select(kCurrentField - 100);
+    rt->select(kCurrentField - 100);  // far offsets clamp too
     EXPECT_EQ(rt->list_pos(), 1);
+    rt->select(kCurrentField + 100);
+    EXPECT_EQ(rt->list_pos(), 5);
     EXPECT_EQ(rt->col(kCurrentField - 100), 35);
     EXPECT_EQ(rt->row(kCurrentField), 10);
 }

@@ -115,20 +115,28 @@ TEST_F(LifecycleTest, StopBoxShowsTheMessageAndLeavesKeycodeAndScreen) {
     EXPECT_TRUE(buffer_empty());
 }
 
+// The keys aliased onto Enter and Esc stand behind them: the box must answer the typed key and
+// leave the second one waiting.
 TEST_F(LifecycleTest, StopBoxTakesEnterAndEscAsTypedWhateverTheAliases) {
     rt->alias(key::enter, key::no_key);
+    rt->alias('q', key::enter);
     rt->alias(key::esc, key::ctrl_esc);
+    rt->alias('z', key::esc);
     push(0x1C0D);
+    push('q');
     rt->stop("Aliased");  // returns: Enter reached the box
-    EXPECT_TRUE(buffer_empty());
+    EXPECT_EQ(rt->keyboard(), key::enter);  // the aliased 'q' still waits
+    while (!buffer_empty()) rt->ask();
     bool ended = false;
     push(0x011B);
+    push('z');
     try {
         rt->stop("Aliased");
     } catch (const ProgramEnd&) {
         ended = true;
     }
     EXPECT_TRUE(ended);
+    EXPECT_FALSE(buffer_empty());
 }
 
 // Ctrl-Break from the host: INT 1Bh, hooked by the run time, brings up the stop box at its next poll.
