@@ -149,6 +149,40 @@ TEST_F(Dir, BootAsksForAWarmRestart) {
     EXPECT_EQ(p.m->mem().read16(pc::bda::at(pc::bda::kResetFlag)), 0x1234);
 }
 
+// A file the program wrote and left open holds its bytes on the host once BOOT has been called.
+TEST_F(Dir, BootLosesNothingWritten) {
+    auto& mem = p.m->mem();
+    pc::Regs r;
+    r.ax.set_h(0x48);
+    r.bx.x = 1;
+    p.m->interrupt(0x21, r);
+    ASSERT_FALSE(r.carry());
+    const std::uint16_t seg = r.ax.x;
+    mem.write_string(pc::FarPtr{seg, 0}, std::string("B.TXT\0saved", 11));
+    r = {};
+    r.ax.set_h(0x3C);
+    r.ds = seg;
+    p.m->interrupt(0x21, r);
+    ASSERT_FALSE(r.carry());
+    const std::uint16_t handle = r.ax.x;
+    r = {};
+    r.ax.set_h(0x40);
+    r.bx.x = handle;
+    r.cx.x = 5;
+    r.ds = seg;
+    r.dx.x = 6;
+    p.m->interrupt(0x21, r);
+    ASSERT_EQ(r.ax.x, 5);
+    EXPECT_THROW(p.modules().call("BOOT"), pc::RestartRequest);
+    p.vtm.reset();
+    p.rt.reset();
+    p.m.reset();  // the old machine goes as the restart builds a new one
+    std::ifstream in(p.dir() / "B.TXT");
+    std::string got;
+    in >> got;
+    EXPECT_EQ(got, "saved");
+}
+
 }  // namespace
 }  // namespace fw::test
 
