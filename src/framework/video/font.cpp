@@ -10,6 +10,9 @@ namespace fw {
 
 namespace {
 
+// The largest run, in the taller set, fills the buffer exactly.
+static_assert(kMaxRunGlyphs * kVgaGlyphRows == FontBuffer::kSize);
+
 bool text_font(rt::BYTE font) { return font == 5 || font == 12 || font == 13 || font == 14; }
 
 int CHECKVIDEO(Vtm& vtm) { return int(vtm.modules.call_number("CHECKVIDEO")); }

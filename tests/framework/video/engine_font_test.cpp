@@ -63,6 +63,9 @@ TEST(VtmFont, TextFontLoadsEightRunsAndLeaves0_254_255) {
         const int h = height_of(kind);
         for (int font : {5, 12, 13, 14}) {
             Program p(on(kind));
+            // Marks in 0, 254 and 255 that no font draws, so a load that reached them would show.
+            const Rows mark(std::size_t(h), 0x5A);
+            for (int code : {0, 254, 255}) p.m->adapter().load_glyphs(0, code, 1, h, mark);
             const Rows keep[] = {shown(p, 0, h), shown(p, 254, h), shown(p, 255, h)};
             VideoLog log(*p.m);
             VTM_FONT(*p.vtm, rt::BYTE(font));
