@@ -2,6 +2,7 @@
 
 #include "framework/core/keys.h"
 #include "framework/program_fixture.h"
+#include "platform/host/headless.h"
 
 namespace fw::test {
 namespace {
@@ -112,9 +113,12 @@ TEST(Stuffstr, ModesAndPauses) {
 }
 
 // The framework's idle procedure hands the queue over one entry per call through the Ctrl-2 carrier
-// and ALIAS(562, code); a waiting ASK reads the codes in order, aliased once only.
+// and ALIAS(562, code); an ASK waiting on the headless host reads the codes in order, aliased once only.
 TEST(KeyQueueRoundTrip, AskReadsQueuedCodesThroughTheCarrier) {
-    Program p;
+    host::HeadlessHost h;
+    ProgramOptions o;
+    o.host = &h;
+    Program p(o);
     Vtm& v = *p.vtm;
     v.rt.alias(2055, 279);  // F7 aliased, as at start-up: a queued 2055 still arrives as 2055
     PRESS(v, 256);
