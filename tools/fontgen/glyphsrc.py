@@ -198,7 +198,7 @@ def _check_coverage(font: Font) -> None:
         if missing or extra:
             raise SourceError(f"font {font.number}: a text font draws characters 1-254; "
                               f"missing {missing[:12]}, outside {extra[:12]}")
-    elif len(font.glyphs) > 32 * 16 or not font.glyphs:
+    elif not font.glyphs:
         raise SourceError(f"font {font.number}: a control font needs at least one glyph")
     for first, count, slots in font.runs():
         if slots > 32:
