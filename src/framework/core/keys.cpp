@@ -1,5 +1,6 @@
 #include "framework/core/keys.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -103,8 +104,10 @@ void STUFFSTR(Vtm& vtm, std::string_view text, std::optional<int> mode, std::opt
     if (m < 0 || m > 2) return;
     std::optional<rt::SHORT> pause;
     if (delay && *delay != 0) {
-        const int entry = KeyQueue::kPause + std::abs(*delay);
-        pause = rt::number_as<rt::SHORT>(*delay < 0 ? -entry : entry);
+        // Beyond 999 tenths the entry is no pause; held within the SHORT range so that it cannot
+        // wrap round into one.
+        const long entry = std::min(long(KeyQueue::kPause) + std::labs(long(*delay)), 32767L);
+        pause = rt::SHORT(*delay < 0 ? -entry : entry);
     }
     std::vector<rt::SHORT> seq;
     for (unsigned char c : rt::clip(text)) {

@@ -102,6 +102,9 @@ TEST(Stuffstr, ModesAndPauses) {
         {{300}, "C", 5, std::nullopt, {300}},
         {{}, "   ", 0, 5, {}},
         {{}, " A", 0, std::nullopt, {32, 65}},  // leading blanks are typed
+        {{}, "A", 0, 1000, {65, 9000}},          // past 999 tenths: no pause
+        {{}, "A", 0, 49000, {65, 32767}},        // 57000 would wrap round to the beeping pause -8536
+        {{}, "A", 0, -49000, {65, -32767}},
     };
     for (const auto& c : cases) {
         Program p;
