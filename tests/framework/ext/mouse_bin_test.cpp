@@ -177,10 +177,16 @@ TEST(MouseAbsent, QueriesSeeNoPressAndPointerCallsDoNothing) {
         EXPECT_EQ(call("FFBTNPRS", {b}), 0) << b;
         EXPECT_EQ(call("FFBTNDOWN", {b}), 0) << b;
         EXPECT_EQ(call("FFBTNPRSIN", {1, 1, 25, 80, b}), 0) << b;
+        // An absent driver hands the registers back as they went in: button 2's request (BX = 1)
+        // would read as one press or release at cell (1, 1).
+        EXPECT_EQ(call("FFBTNRLS", {b}), 0) << b;
+        EXPECT_EQ(call("FLBTNPRSROW", {b}), 0) << b;
     }
     call("SHOWMSEPTR");
     call("POSMSEPTR", {11, 40});
     call("SETPTRLIMIT", {1, 1, 25, 80});
+    EXPECT_EQ(call("FLMSEPTRROW"), 0);  // no pointer to place or read
+    EXPECT_EQ(call("FLMSEPTRCOL"), 0);
     call("HIDEMSEPTR");
 }
 
