@@ -169,6 +169,52 @@ TEST(FontSet, TextFontsShareAllButTheFaceAndTheSet) {
         }
 }
 
+// The first and last rows with ink.
+std::pair<int, int> ink_rows(const Rows& g) {
+    int top = -1, bottom = -1;
+    for (int r = 0; r < int(g.size()); ++r)
+        if (g[std::size_t(r)] != 0) {
+            if (top < 0) top = r;
+            bottom = r;
+        }
+    return {top, bottom};
+}
+
+TEST(FontSet, EachFontHasItsOwnFace) {
+    // Small capitals (5, 13): each lower-case letter is its capital made shorter, on the same
+    // baseline (and q keeps Q's tail). Clear face (12, 14): ascenders rise to the capitals'
+    // height, descenders drop below the baseline, the rest keep to the x-height.
+    const int cap_top = ink_rows(glyph(5, 'H', 16)).first;
+    const int baseline = ink_rows(glyph(5, 'H', 16)).second;
+    const int x_top = ink_rows(glyph(12, 'x', 16)).first;
+    ASSERT_LT(cap_top, x_top);
+    for (int n : {5, 13})
+        for (char c = 'a'; c <= 'z'; ++c) {
+            const auto [top, bottom] = ink_rows(glyph(n, c, 16));
+            const auto [cap_t, cap_b] = ink_rows(glyph(n, c - 'a' + 'A', 16));
+            EXPECT_GT(top, cap_t) << "font " << n << " " << c;
+            EXPECT_LT(top, x_top) << "font " << n << " " << c << " is no taller than the clear face's x-height";
+            EXPECT_EQ(bottom, cap_b) << "font " << n << " " << c;
+        }
+    const std::string ascenders = "bdfhkl", descenders = "gjpqy", x_height = "acemnorsuvwxz";
+    auto in = [](const std::string& set, char c) { return set.find(c) != std::string::npos; };
+    for (int n : {12, 14})
+        for (char c = 'a'; c <= 'z'; ++c) {
+            const auto [top, bottom] = ink_rows(glyph(n, c, 16));
+            if (in(ascenders, c)) {
+                EXPECT_EQ(top, cap_top) << "font " << n << " " << c;
+            }
+            if (in(x_height, c)) {
+                EXPECT_EQ(top, x_top) << "font " << n << " " << c;
+            }
+            if (in(descenders, c)) {
+                EXPECT_GT(bottom, baseline) << "font " << n << " " << c;
+            } else {
+                EXPECT_EQ(bottom, baseline) << "font " << n << " " << c;
+            }
+        }
+}
+
 TEST(FontSet, LetteredSetHasItsDottedRuleOnTheTopTwoRows) {
     const Rows rule16 = glyph(5, 173, 16);   // the blank: nothing but the rule
     ASSERT_EQ(rule16.size(), 16u);
