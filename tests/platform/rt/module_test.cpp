@@ -97,12 +97,14 @@ protected:
                                    return true;
                                }});
     }
+public:
     static pc::Config make_config() {
         pc::Config c;
         c.clock = pc::ClockMode::virtual_;
         return c;
     }
 
+protected:
     pc::Machine m{make_config()};
     rt::Runtime rt{m, rt::ProgramContext{}};
     rt::Modules mods{rt};
@@ -122,12 +124,15 @@ void expect_fatal(F f, const std::string& message, int code) {
     }
 }
 
-TEST(ModuleLayout, HeaderAndRoutineRecordsAreLaidOutByteForByte) {
-    pc::Config c;
-    c.clock = pc::ClockMode::virtual_;
-    pc::Machine m(c);
-    rt::Runtime rt(m, {});
-    rt::Modules mods(rt);
+// A machine with a run time and an empty module table.
+class ModuleLayout : public ::testing::Test {
+protected:
+    pc::Machine m{ModuleTest::make_config()};
+    rt::Runtime rt{m, rt::ProgramContext{}};
+    rt::Modules mods{rt};
+};
+
+TEST_F(ModuleLayout, HeaderAndRoutineRecordsAreLaidOutByteForByte) {
     rt::ModuleDef d;
     d.file_name = "CKSUM.BIN";
     d.data_size = 4;
@@ -160,12 +165,7 @@ TEST(ModuleLayout, HeaderAndRoutineRecordsAreLaidOutByteForByte) {
     EXPECT_EQ(mods.find("cksum.bin"), &mod);
 }
 
-TEST(ModuleLayout, AForeignKitsModuleHasNoServicePointer) {
-    pc::Config c;
-    c.clock = pc::ClockMode::virtual_;
-    pc::Machine m(c);
-    rt::Runtime rt(m, {});
-    rt::Modules mods(rt);
+TEST_F(ModuleLayout, AForeignKitsModuleHasNoServicePointer) {
     rt::ModuleDef d;
     d.file_name = "GRAPH.BIN";
     d.service_pointer = false;
@@ -269,9 +269,7 @@ TEST_F(ModuleTest, ServiceExitShutsTheRunTimeDownAndEndsThroughDos) {
 // The program's own table: its alias services work on the run time's alias table, and its exit
 // closes the program's files.
 TEST(RuntimeModules, TheProgramsTableServesItsAliasTableAndClosesFilesOnExit) {
-    pc::Config c;
-    c.clock = pc::ClockMode::virtual_;
-    pc::Machine m(c);
+    pc::Machine m(ModuleTest::make_config());
     rt::Runtime rt(m, {});
     rt.modules().load(test_module());
     rt.alias(2049, 9999);
