@@ -18,11 +18,22 @@
 #include "app/kvantir.h"
 #include "framework/core/start_fixture.h"
 #include "logo/kstlogo.h"
+#include "platform/host/host.h"
 #include "platform/pc/dos/dos.h"
 #include "platform/pc/machine.h"
 #include "platform/rt/runtime.h"
 
 namespace app::test {
+
+// A new directory of its own for the running test and the fixture object `owner`.
+inline std::filesystem::path fresh_dir(const std::string& prefix, const void* owner) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    auto dir = std::filesystem::temp_directory_path() /
+               (prefix + std::to_string(::getpid()) + "_" + (info ? info->name() : "x") + "_" +
+                std::to_string(reinterpret_cast<std::uintptr_t>(owner)));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
 
 struct AppOptions {
     pc::AdapterKind adapter = pc::AdapterKind::vga;
@@ -34,11 +45,7 @@ struct AppOptions {
 class App {
 public:
     explicit App(AppOptions o = {}) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              ("kv_app_" + std::to_string(::getpid()) + "_" + (info ? info->name() : "x") + "_" +
-               std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(dir);
+        dir = fresh_dir("kv_app_", this);
         if (o.color_file) std::ofstream(dir / "COLOR.dat").close();
         pc::Config c;
         c.clock = pc::ClockMode::virtual_;
@@ -93,21 +100,36 @@ private:
     }
 };
 
-// The program object alone, on a machine of its own with drive C: in a fresh directory: for the
-// procedures that need no start-up.
+// A host whose callback acts at every poll while the program waits.
+class CallbackHost final : public host::Host {
+public:
+    std::function<void(host::InputSink&)> on_poll;
+    void poll(host::Micros, host::Micros) override {
+        if (on_poll && sink_) on_poll(*sink_);
+    }
+};
+
+struct ObjectOptions {
+    bool mouse = true;
+    pc::AdapterKind adapter = pc::AdapterKind::vga;
+    std::filesystem::path printer;  // empty: LPT1.PRN in the directory
+};
+
+// The program object alone, on a machine of its own with drive C: and the printer file in a fresh
+// directory: for the procedures that need no start-up. `host` acts while the program waits.
 class Object {
 public:
-    Object() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              ("kv_obj_" + std::to_string(::getpid()) + "_" + (info ? info->name() : "x") + "_" +
-               std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(dir);
+    explicit Object(ObjectOptions o = {}) {
+        dir = fresh_dir("kv_obj_", this);
         std::ofstream(dir / "COLOR.dat").close();
+        printer = o.printer.empty() ? dir / "LPT1.PRN" : o.printer;
         pc::Config c;
         c.clock = pc::ClockMode::virtual_;
+        c.adapter = o.adapter;
+        c.mouse = o.mouse;
         c.drive_c = dir;
-        m = std::make_unique<pc::Machine>(c);
+        c.printer = printer;
+        m = std::make_unique<pc::Machine>(c, &host);
         rt = std::make_unique<rt::Runtime>(*m, rt::ProgramContext{m->dos().create_psp("C:\\KVANTIR.EXE", "")});
         k = std::make_unique<Kvantir>(*rt);
         watch = std::make_unique<fw::test::BiosWatch>(*m);
@@ -120,8 +142,11 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
 
-    std::filesystem::path dir;
+    std::filesystem::path dir, printer;
+    CallbackHost host;
     std::unique_ptr<pc::Machine> m;
     std::unique_ptr<rt::Runtime> rt;
     std::unique_ptr<Kvantir> k;
