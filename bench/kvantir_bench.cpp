@@ -1,6 +1,7 @@
 // KVANTIR's start and end: an idle call with nothing to do (the run time makes one at every poll
 // of a key wait), a palette applied and recorded, and a whole run of the program from start-up
-// through the logo to the restored screen, on the virtual clock.
+// through the logo to the restored screen, on the virtual clock. The order form printed (every
+// DOS write included), and the About window opened, drawn and closed.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 
 #include "app/kvantir.h"
+#include "app/order.h"
 #include "app/palettes.h"
 #include "framework/core/vtm_idle.h"
 #include "logo/kstlogo.h"
@@ -27,11 +29,13 @@ std::filesystem::path fresh_dir(const char* name) {
     return d;
 }
 
-pc::Config config(const std::filesystem::path& dir, bool mouse) {
+// The printer writes to /dev/null unless told otherwise, so that a benchmark's file does not grow.
+pc::Config config(const std::filesystem::path& dir, bool mouse, std::filesystem::path printer = "/dev/null") {
     pc::Config c;
     c.clock = pc::ClockMode::virtual_;
     c.mouse = mouse;
     c.drive_c = dir;
+    c.printer = std::move(printer);
     return c;
 }
 
@@ -76,6 +80,12 @@ void BM_WholeRunWithTheLogo(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_WholeRunWithTheLogo)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_OrderFormPrinted(benchmark::State& state) {
+    Object o("order");
+    for (auto _ : state) app::ORDER(o.k);
+}
+BENCHMARK(BM_OrderFormPrinted)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

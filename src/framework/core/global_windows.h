@@ -15,7 +15,8 @@ const rt::ScreenDef& RUN_WINDOW();
 // VTMRUN's notice while it retries a failed run with swapping.
 const rt::ScreenDef& FULL_RUN_WINDOW();
 
-// ORDER's counters: display field 0 the page (5 characters), 1 the line (3 characters).
+// ORDER's counters: display field 0 the line (5 characters at row 1, column 1), 1 the page (3 characters
+// at row 2, column 3). Both take the colour of their cells; the last column lies outside the 77h area.
 const rt::ScreenDef& PROGRESS_WINDOW();
 
 // The stock.

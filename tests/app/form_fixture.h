@@ -1,0 +1,84 @@
+#pragma once
+// The program object (app_fixture.h's Object) ready for a form procedure that MAIN would call: the
+// mouse found (INITMSE, MOUSE_PRESENT) when there is one, the edges as CALLBASE sets them, a caller's
+// context in PROC_CONTEXT, an alias in force, and a busy screen (every cell different in character
+// and colour, so that attributes-only cells and restores show). The BiosWatch's log starts empty.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/kvantir.h"
+#include "app_fixture.h"
+
+namespace app::test {
+
+using Cells = std::vector<std::uint16_t>;
+
+inline std::uint16_t word(int ch, int attr) { return std::uint16_t(attr << 8 | ch); }
+
+class Desk : public Object {
+public:
+    explicit Desk(ObjectOptions o = {}) : Object(std::move(o)) {
+        k->modules.call("INITMSE");
+        k->G.MOUSE_PRESENT = k->modules.call_number("FFMSEPRESENT") != 0 ? 1 : 0;
+        k->G.EDGE_TOP = fw::chr(220);
+        k->G.EDGE_BOTTOM = fw::chr(223);
+        auto& ctx = k->G.PROC_CONTEXT;
+        ctx.CURRENT_PROC_NAME() = "MAIN";
+        ctx.CURRENT_TEMPLATE() = "PemraForm";
+        ctx.CALLER_PROC_NAME() = "";
+        ctx.CALLER_TEMPLATE() = "Global";
+        for (int n = 1; n <= 4; ++n) ctx.PROC_FLAG(n) = rt::BYTE(n);
+        ctx.SHOW_POINTER() = 1;
+        ctx.set_LIMIT(fw::proc_context::LIMIT_TOP, 3);
+        rt->alias(2054, 279);
+        busy_screen();
+        watch->clear();
+    }
+
+    void busy_screen() {
+        for (int r = 1; r <= 25; ++r)
+            for (int c = 1; c <= 80; ++c)
+                rt->put_cell(r, c, std::uint8_t(33 + (r * 7 + c) % 90), std::uint8_t(0x10 * (r % 8) + (c % 16)));
+    }
+    Cells snapshot() const {
+        Cells out;
+        for (int r = 1; r <= 25; ++r)
+            for (int c = 1; c <= 80; ++c) out.push_back(rt->cell(r, c));
+        return out;
+    }
+    static std::uint16_t at(const Cells& s, int r, int c) { return s[std::size_t((r - 1) * 80 + (c - 1))]; }
+
+    // PROC_CONTEXT's 61 bytes.
+    std::vector<std::uint8_t> context_bytes() const {
+        const auto b = k->G.PROC_CONTEXT.group.bytes();
+        return {b.begin(), b.end()};
+    }
+    // The file manager's registrations of a procedure name, as their instance texts.
+    std::vector<std::string> registrations(std::string_view name) {
+        std::vector<std::string> out;
+        auto& q = k->cfm.Q_CFM_Proc;
+        for (int i = 1; i <= q.records(); ++i) {
+            q.get(i);
+            if (q.QP_NAME().clip() == name) out.push_back(q.QP_INSTANCE().str());
+        }
+        return out;
+    }
+    std::string printed() const {
+        std::ifstream f(printer, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), {}};
+    }
+    // The mouse-driver requests that SETPTRLIMIT makes (07h, 08h) in the log.
+    int pointer_limit_requests() const {
+        int n = 0;
+        for (auto ax : watch->mouse) n += ax == 0x07 || ax == 0x08;
+        return n;
+    }
+
+};
+
+}  // namespace app::test
