@@ -77,7 +77,7 @@ struct Shown {
 struct MessageRun {
     explicit MessageRun(bool mouse = false) : p(options(mouse, host)) {
         host.on_poll = [this](host::InputSink& sink) {
-            if (seen) return;
+            if (seen || !running) return;
             seen = true;
             shown.screen = snapshot(*p.rt);
             shown.pointer_visible = p.m->mouse().pointer_visible();
@@ -99,12 +99,16 @@ struct MessageRun {
         o.host = &h;
         return o;
     }
-    void run(std::string_view text) { MESSAGE(*p.vtm, text); }
+    void run(std::string_view text) {
+        running = true;  // the mouse driver lets the host in before that too
+        MESSAGE(*p.vtm, text);
+    }
 
     CallbackHost host;
     Program p;
     Cells before;
     Shown shown;
+    bool running = false;
     bool seen = false;
     bool click = false;  // answer with a left click in place of Esc
 };

@@ -9,6 +9,7 @@
 //   07h/08h horizontal/vertical range CX..DX (swapped when given the wrong way round).
 //   0Ah text pointer: BX = 0 software (CX screen mask, DX cursor mask), BX = 1 hardware.
 //   21h software reset: as 00h.
+// 03h, 05h and 06h let the host in first (see mouse.h).
 
 #include <algorithm>
 #include <utility>
@@ -33,6 +34,13 @@ constexpr std::uint16_t kSoftwareReset = 0x21;
 constexpr std::uint16_t kInstalled = 0xFFFF;
 constexpr int kMinHideCounter = -32768;
 
+// A state query that comes less than kQueryGap after the last one ended follows it in a loop; past
+// kBurst of them in a row each one also waits kLoopWait on the host. A form's pass (a hit test per
+// field and button) stays inside the burst.
+constexpr Micros kQueryGap{1000};
+constexpr int kBurst = 64;
+constexpr Micros kLoopWait{1000};
+
 // Register values are signed in the driver's coordinates.
 int coord(std::uint16_t v) { return static_cast<std::int16_t>(v); }
 }  // namespace
@@ -53,9 +61,24 @@ void Mouse::latch_info(Regs& r, bool presses) {
     l.count = 0;
 }
 
+void Mouse::let_host_in() {
+    const Micros now = m_.clock().now();
+    queries_in_a_row_ = now - last_query_ < kQueryGap ? queries_in_a_row_ + 1 : 0;
+    m_.poll(queries_in_a_row_ > kBurst ? kLoopWait : Micros{0});
+    last_query_ = m_.clock().now();
+    if (m_.close_requested()) release_all();
+}
+
+void Mouse::release_all() {
+    for (std::size_t i = 0; i < down_.size(); ++i)
+        if (down_[i]) host_button(static_cast<host::MouseButton>(i), false);
+}
+
 void Mouse::int33(Regs& r) {
+    const std::uint16_t fn = r.ax.x;
+    if (fn == kStatus || fn == kPressInfo || fn == kReleaseInfo) let_host_in();
     sync_geometry();
-    switch (r.ax.x) {
+    switch (fn) {
         case kReset:
         case kSoftwareReset:
             reset();

@@ -7,6 +7,12 @@
 // adapter, whose renderer draws it; text memory never holds it.
 // Without a mouse nothing is installed at INT 33h: a call returns the registers unchanged, which
 // makes reset answer AX = 0.
+//
+// A real driver's state changes under its interrupt while a program loops on it. Here input enters
+// only when the host is let in, so the services that report state (03h, 05h, 06h) let it in first
+// and cost the machine clock a poll's step: a loop on them sees a release in virtual time. Queries
+// that follow one another with nothing between them, past a short burst, also wait a little on the
+// host, so a real-time loop costs next to no host CPU. A window close releases every button.
 
 #include <array>
 #include <cstdint>
@@ -54,6 +60,9 @@ private:
     std::uint16_t button_bits() const;
     void int33(Regs& r);
     void latch_info(Regs& r, bool presses);
+    // Before a state report: the host's input moves in, a close lets every button go.
+    void let_host_in();
+    void release_all();
 
     Machine& m_;
     bool present_;
@@ -65,6 +74,9 @@ private:
     std::array<ButtonCounters, kButtons> counters_{};
     bool hardware_cursor_ = false;
     std::uint16_t screen_mask_ = 0xFFFF, cursor_mask_ = 0x7700;
+    // The spin watch of let_host_in(): when the last state query ended, and how many came in a row.
+    Micros last_query_{-1'000'000};
+    int queries_in_a_row_ = 0;
 };
 
 }  // namespace pc
