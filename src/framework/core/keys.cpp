@@ -71,6 +71,8 @@ void PRESS(Vtm& vtm, rt::SHORT code) {
     STUFF(vtm, code);
 }
 
+void SETKCD(Vtm& vtm, rt::SHORT code) { vtm.modules.call("SETKCD", {int(code)}); }
+
 void STUFF(Vtm& vtm, double code, std::optional<int> mode) {
     KeyQueue& q = vtm.keys;
     const int m = mode.value_or(0);

@@ -1,7 +1,7 @@
 #pragma once
 // Keystroke injection: PRESS types a key code at the program through the BIOS keyboard buffer, or
-// queues it when it has no keystroke of its own; STUFF and STUFFSTR fill the key queue, which the
-// idle procedure hands to the run time one entry per call.
+// queues it when it has no keystroke of its own; SETKCD sets the current key code; STUFF and
+// STUFFSTR fill the key queue, which the idle procedure hands to the run time one entry per call.
 
 #include <optional>
 #include <string_view>
@@ -30,6 +30,8 @@ struct KeyQueue {
 };
 
 void PRESS(Vtm& vtm, rt::SHORT code);
+// SETKCD: the current key code, what KEYCODE() gives until the next key is read.
+void SETKCD(Vtm& vtm, rt::SHORT code);
 void STUFF(Vtm& vtm, double code, std::optional<int> mode = std::nullopt);
 void STUFFSTR(Vtm& vtm, std::string_view text, std::optional<int> mode = std::nullopt,
               std::optional<int> delay = std::nullopt);

@@ -13,6 +13,7 @@
 #include "framework/core/vtm.h"
 #include "framework/core/vtm_idle.h"
 #include "framework/program_fixture.h"
+#include "framework/screen_cells.h"
 #include "platform/host/headless.h"
 #include "platform/host/script.h"
 #include "platform/pc/mouse/mouse.h"
@@ -28,22 +29,8 @@ public:
     }
 };
 
-using Cells = std::vector<std::uint16_t>;
-
-// Every cell different in character and colour.
-void busy_screen(rt::Runtime& rt) {
-    for (int r = 1; r <= 25; ++r)
-        for (int c = 1; c <= 80; ++c)
-            rt.put_cell(r, c, std::uint8_t(33 + (r * 7 + c) % 90), std::uint8_t(0x10 * (r % 8) + (c % 16)));
-}
-Cells snapshot(const rt::Runtime& rt) {
-    Cells out;
-    for (int r = 1; r <= 25; ++r)
-        for (int c = 1; c <= 80; ++c) out.push_back(rt.cell(r, c));
-    return out;
-}
-std::uint16_t cell_of(const Cells& s, int r, int c) { return s[std::size_t((r - 1) * 80 + (c - 1))]; }
-std::uint16_t make(std::uint8_t ch, std::uint8_t attr) { return std::uint16_t(attr << 8 | ch); }
+std::uint16_t cell_of(const Cells& s, int r, int c) { return s[cell_index(r, c)]; }
+std::uint16_t make(std::uint8_t ch, std::uint8_t attr) { return make_cell(ch, attr); }
 
 // The window's cell at window row wr, column wc (from 1), over `under`, showing `line` (64 characters).
 std::uint16_t expected(const Cells& under, int wr, int wc, const std::string& line) {
