@@ -2,6 +2,6 @@
 
 namespace fw {
 
-Vtm::Vtm(rt::Runtime& runtime) : rt(runtime), modules(runtime.modules()), keys(runtime), cfm(runtime) {}
+Vtm::Vtm(rt::Runtime& runtime) : rt(runtime), modules(runtime.modules()), keys(runtime), cfm(runtime), options(runtime) {}
 
 }  // namespace fw

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "framework/core/getopt.h"
 #include "framework/core/globals.h"
 #include "framework/core/keys.h"
 #include "framework/core/vtm_idle.h"
@@ -32,6 +33,7 @@ public:
     FontBuffer fonts;
     FileManager cfm;
     IdleState idle;
+    OptionPicker options;
 
     // The application's procedures that the framework calls by name.
     std::function<void()> CKBREAK;

@@ -6,6 +6,7 @@
 //  - automatic completion (SELECT()): the field completes as with Enter, KEYCODE() = 0;
 //  - a marker field or an entry field without a picture completes at once, KEYCODE() unchanged;
 //  - a key-wait field waits for a key and completes forwards on any key, KEYCODE() = that key;
+//  - a menu field moves over its options until a key completes it (see menu.cpp);
 //  - an entry field with a text picture is edited (see edit_field) until Enter, Tab or an alerted key.
 // An alerted key ends the field as Enter would. Completing a field makes the next one the selected
 // field; after the last field nothing is selected (LIST_POS 0) and the next ACCEPT begins at field 1.
@@ -71,13 +72,14 @@ int Runtime::rows(int f) const {
     const int i = resolve_field(f);
     if (!i) return 0;
     const auto& fld = field_window()->fields[std::size_t(i - 1)];
-    return (!fld.key_wait && fld.picture.kind == Picture::Kind::none) ? 0 : 1;
+    return (!fld.key_wait && !fld.menu && fld.picture.kind == Picture::Kind::none) ? 0 : 1;
 }
 
 int Runtime::cols(int f) const {
     const int i = resolve_field(f);
     if (!i) return 0;
     const auto& fld = field_window()->fields[std::size_t(i - 1)];
+    if (fld.menu) return fld.menu->options.empty() ? 0 : int(fld.menu->options.front().text.size());
     return fld.key_wait ? int(fld.prompt.size()) : fld.picture.width;
 }
 
@@ -151,6 +153,7 @@ void Runtime::accept() {
         set_keycode(0);
         return complete_field(*w, f);
     }
+    if (fld.menu) return accept_menu(*w, f);
     if (!fld.key_wait && fld.picture.kind != Picture::Kind::text) return complete_field(*w, f);
     if (!fld.key_wait) return edit_field(*w, f);
     pos_row_ = fld.row;

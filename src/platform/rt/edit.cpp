@@ -11,7 +11,6 @@
 
 #include <algorithm>
 
-#include "platform/pc/regs.h"
 #include "platform/rt/runtime.h"
 #include "platform/rt/window_state.h"
 
@@ -26,6 +25,7 @@ void Runtime::edit_field(OpenWindow& w, int f) {
             set_keycode(wait_key(true));
             return complete_field(w, f);
         }
+        if (fld.menu) return accept_menu(w, f);
         if (fld.picture.kind != Picture::Kind::text) return complete_field(w, f);
         const int width = std::max(fld.picture.width, 1);
         auto text_at = [&](int i) { return std::uint8_t(cell(fld.row, fld.col + i)); };
@@ -38,11 +38,7 @@ void Runtime::edit_field(OpenWindow& w, int f) {
         while (!back) {
             pos_row_ = fld.row;
             pos_col_ = fld.col + at;
-            pc::Regs r;
-            r.ax.set_h(0x02);
-            r.dx.set_h(std::uint8_t(pos_row_ - 1));
-            r.dx.set_l(std::uint8_t(pos_col_ - 1));
-            m_.interrupt(0x10, r);
+            cursor_to(pos_row_, pos_col_);
 
             const SHORT code = wait_key(true);
             set_keycode(code);

@@ -151,6 +151,7 @@ public:
     void display();
     void display(int f);
     int field() const;       // FIELD()
+    int choice() const { return choice_; }  // CHOICE(): the last menu's current option, 0 before any
     int list_pos() const;    // the selected field
     int list_count() const;  // number of fields of the current screen
     int row(int f) const;
@@ -214,7 +215,10 @@ private:
     int resolve_field(int f) const;
     void complete_field(OpenWindow& w, int f);
     void edit_field(OpenWindow& w, int f);
+    void accept_menu(OpenWindow& w, int f);  // menu.cpp
+    void draw_option(const OpenWindow& w, std::size_t field, int option, bool current);
     void set_cursor_shape(bool visible);
+    void cursor_to(int row, int col);  // INT 10h 02h on page 0, the shape as it is
     // A framed box of the run time's own, centred; returns the key that left it.
     SHORT message_box(std::string_view title, const std::vector<std::string>& lines,
                       const std::vector<SHORT>& keys, std::uint8_t colour);
@@ -244,6 +248,7 @@ private:
     std::optional<std::uint8_t> colour_;
     std::array<std::uint8_t, 32> colour_map_{};
     int pos_row_ = 1, pos_col_ = 1;
+    int choice_ = 0;
 
     // Keys and alerts.
     std::vector<std::pair<SHORT, SHORT>> aliases_;

@@ -108,15 +108,19 @@ void Runtime::set_cursor_shape(bool visible) {
     m_.interrupt(kIntVideo, r);
 }
 
-void Runtime::setcursor() { set_cursor_shape(false); }
-
-void Runtime::setcursor(int row, int col) {
+void Runtime::cursor_to(int row, int col) {
     pc::Regs r;
     r.ax.set_h(0x02);
     r.bx.set_h(0);
     r.dx.set_h(std::uint8_t(clamp_row(row) - 1));
     r.dx.set_l(std::uint8_t(clamp_col(col) - 1));
     m_.interrupt(kIntVideo, r);
+}
+
+void Runtime::setcursor() { set_cursor_shape(false); }
+
+void Runtime::setcursor(int row, int col) {
+    cursor_to(row, col);
     set_cursor_shape(true);
 }
 

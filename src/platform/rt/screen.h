@@ -7,6 +7,7 @@
 // the texts and fields in table order.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,7 +80,26 @@ struct KeyWaitField {
     std::string prompt;
 };
 
-using ScreenItem = std::variant<PaintArea, TextItem, DisplayField, EntryField, KeyWaitField>;
+// One option of a menu: a text at a row and column of the window; `hot` is the place of its hot
+// character in the text, from 1.
+struct MenuOption {
+    int row, col;
+    std::string text;
+    int hot = 1;
+};
+
+// A menu field: one field whose options ACCEPT moves over with the arrow keys, Tab and Shift-Tab.
+// Each option is drawn in `normal`, its hot character in `hot_normal`; the current option in
+// `current` and `hot_current`. The option procedure, when there is one, runs each time an option
+// becomes current while ACCEPT waits, with ROW() and COL() on the option's hot character.
+struct MenuField {
+    std::vector<MenuOption> options;
+    std::uint8_t normal = 0x07, hot_normal = 0x0F;
+    std::uint8_t current = 0x70, hot_current = 0x74;
+    std::function<void()> option_proc;
+};
+
+using ScreenItem = std::variant<PaintArea, TextItem, DisplayField, EntryField, KeyWaitField, MenuField>;
 
 struct ScreenDef {
     int rows = kScreenRows, cols = kScreenCols;

@@ -94,12 +94,27 @@ void Runtime::draw_item(OpenWindow& w, const ScreenItem& item, bool paint_pass) 
                        w.fields.push_back({k.row + dr, k.col + dc, true, Picture::none(), {}, k.colour, k.prompt});
                        write_field(w, w.fields.size() - 1);
                    },
+                   [&](const MenuField& m) {
+                       if (paint_pass) return;
+                       OpenWindow::Field f{0, 0, false, Picture::none(), {}, std::nullopt, {}};
+                       if (!m.options.empty()) {
+                           f.row = m.options.front().row + dr;
+                           f.col = m.options.front().col + dc;
+                       }
+                       f.menu = &m;
+                       w.fields.push_back(std::move(f));
+                       write_field(w, w.fields.size() - 1);
+                   },
                },
                item);
 }
 
 void Runtime::write_field(const OpenWindow& w, std::size_t index) {
     const OpenWindow::Field& f = w.fields[index];
+    if (f.menu) {
+        for (int k = 1; k <= int(f.menu->options.size()); ++k) draw_option(w, index, k, k == f.lit);
+        return;
+    }
     std::string text;
     if (f.key_wait)
         text = f.prompt;

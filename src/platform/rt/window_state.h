@@ -16,6 +16,9 @@ struct Runtime::OpenWindow {
         VarRef var;
         std::optional<std::uint8_t> colour;
         std::string prompt;
+        const MenuField* menu = nullptr;  // a menu field: its definition
+        int choice = 1;                   // the menu's current option
+        int lit = 0;                      // the option drawn in the current colours, 0 none
     };
     struct Display {
         int row, col, width;
