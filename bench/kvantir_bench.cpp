@@ -57,6 +57,9 @@ struct Object {
 
 void BM_IdleCallWithNothingToDo(benchmark::State& state) {
     Object o("idle");
+    // The run passes many marquee times on the virtual clock, and a marquee runs until a key comes:
+    // the marquee's frames are not what this measures, so none is shown (the 60-second step runs).
+    o.k.idle.K_MARQUEE = nullptr;
     for (auto _ : state) fw::VTM_IDLE(o.k);
 }
 BENCHMARK(BM_IdleCallWithNothingToDo)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -21,6 +21,7 @@ Kvantir::Kvantir(rt::Runtime& runtime)
     fw::ext::load_kvantir_modules(modules);
     CKBREAK = [this] { CKBREAK_(); };
     C_FILMGR = [this](rt::BYTE action, rt::BYTE number) { C_FILMGR_(action, number); };
+    COL_PALETTE = [this] { return ColorRecord(COLOR.record()).PALETTE().str(); };
 }
 
 void Kvantir::KVANTIR() {

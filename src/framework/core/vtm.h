@@ -7,6 +7,7 @@
 // the file manager's queues, the font buffer, ...).
 
 #include <functional>
+#include <string>
 
 #include "framework/core/getopt.h"
 #include "framework/core/globals.h"
@@ -38,6 +39,9 @@ public:
     // The application's procedures that the framework calls by name.
     std::function<void()> CKBREAK;
     std::function<void(BYTE action, BYTE number)> C_FILMGR;
+    // COL:PALETTE, the palette name in the application's COLOR record in memory; left empty it
+    // reads as a blank name.
+    std::function<std::string()> COL_PALETTE;
 };
 
 }  // namespace fw

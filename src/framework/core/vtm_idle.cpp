@@ -63,6 +63,7 @@ void VTM_IDLE(Vtm& vtm) {
     if (rt::clock(rt.machine()) > G.COLOR_REFRESH_DUE) VTMCOLOR(vtm, 1);
     G.COLOR_REFRESH_DUE = rt::clock(rt.machine()) + G.COLOR_REFRESH_STEP;
 
+    bool marquee_shown = false;
     if (s.marquee_stamp == 0) {
         s.marquee_stamp = rt::clock(rt.machine());
     } else if (since(rt::clock(rt.machine()), s.marquee_stamp) > MARQUEE_INTERVAL) {
@@ -72,12 +73,16 @@ void VTM_IDLE(Vtm& vtm) {
                         "Well... What are you waiting for?", 0);
         vtm.modules.call("CLEARBTNPRS");
         s.marquee_stamp = rt::clock(rt.machine());
+        marquee_shown = true;
     }
 
     G.BUTTON_EVENT = G.NO_BUTTON;
     if (G.MOUSE_PRESENT != 0) {
         G.RIGHT_BUTTON_EXIT = 0;
-        if (new_press(vtm, G.BUTTON_LEFT)) {
+        if (marquee_shown && rt.keyboard() != 0) {
+            // The marquee stopped on this key and left it waiting: PUTKBD would empty the buffer
+            // first. A press it did not collect stays with the driver until the key has been read.
+        } else if (new_press(vtm, G.BUTTON_LEFT)) {
             vtm.modules.call("PUTKBD", {kAltEqualsKeystroke});
             G.BUTTON_EVENT = G.BUTTON_LEFT;
         } else if (new_press(vtm, G.BUTTON_RIGHT)) {

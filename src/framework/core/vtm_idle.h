@@ -4,7 +4,8 @@
 // drops the carrier alias, watches the colour-refresh time, shows the advertising marquee every
 // 60 seconds, and turns one new mouse press into a keystroke (left or middle: 1085, the
 // mouse-click key; right: 279 with RIGHT_BUTTON_EXIT). A queued code goes in as the Ctrl-2
-// keystroke with 562 aliased to it, so that it arrives unaliased, as queued.
+// keystroke with 562 aliased to it, so that it arrives unaliased, as queued. A call whose marquee
+// stopped on a key asks no button: the key is read first, and a press waits for the next call.
 
 #include <functional>
 #include <string_view>
@@ -16,16 +17,17 @@ namespace fw {
 class Vtm;
 
 // The idle procedure's own variables, which keep their values from call to call, and the
-// marquee it shows (empty: no marquee is shown, the 60 seconds still run).
+// marquee it shows: K_MARQUEE, which the Vtm puts there (tests may replace it; emptied, no marquee
+// is shown and the 60 seconds still run).
 struct IdleState {
     rt::LONG queue_due = 0;      // clock value to pass before the next queue entry
     rt::LONG marquee_stamp = 0;  // clock value when the marquee time last started; 0 not started
     rt::BYTE saved_row = 0;
     rt::BYTE saved_col = 0;
 
-    using Marquee = std::function<void(rt::SHORT row, rt::SHORT col, rt::SHORT delay, rt::BYTE frame_colour,
-                                       rt::BYTE text_colour, std::string_view text1, std::string_view text2,
-                                       std::string_view text3, rt::BYTE restore)>;
+    using Marquee = std::function<void(rt::SHORT row, rt::SHORT col, rt::SHORT delay, rt::SHORT frame_colour,
+                                       rt::SHORT text_colour, std::string_view text1, std::string_view text2,
+                                       std::string_view text3, rt::SHORT restore)>;
     Marquee K_MARQUEE;
 };
 

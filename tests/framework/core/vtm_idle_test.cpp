@@ -128,8 +128,8 @@ TEST(VtmIdle, MarqueeEverySixtySeconds) {
         Idle t(mouse);
         std::vector<rt::LONG> shown;
         std::vector<std::string> texts;
-        t.p.vtm->idle.K_MARQUEE = [&](rt::SHORT row, rt::SHORT col, rt::SHORT delay, rt::BYTE frame, rt::BYTE text,
-                                      std::string_view t1, std::string_view t2, std::string_view t3, rt::BYTE restore) {
+        t.p.vtm->idle.K_MARQUEE = [&](rt::SHORT row, rt::SHORT col, rt::SHORT delay, rt::SHORT frame, rt::SHORT text,
+                                      std::string_view t1, std::string_view t2, std::string_view t3, rt::SHORT restore) {
             shown.push_back(t.now());
             texts = {std::to_string(row) + "," + std::to_string(col) + "," + std::to_string(delay) + "," +
                          std::to_string(frame) + "," + std::to_string(text) + "," + std::to_string(restore),
@@ -155,8 +155,8 @@ TEST(VtmIdle, AClickThatEndsTheMarqueeIsNotDelivered) {
     Idle t(true);
     auto& G = t.p.vtm->G;
     int shown = 0;
-    t.p.vtm->idle.K_MARQUEE = [&](rt::SHORT, rt::SHORT, rt::SHORT, rt::BYTE, rt::BYTE, std::string_view,
-                                  std::string_view, std::string_view, rt::BYTE) {
+    t.p.vtm->idle.K_MARQUEE = [&](rt::SHORT, rt::SHORT, rt::SHORT, rt::SHORT, rt::SHORT, std::string_view,
+                                  std::string_view, std::string_view, rt::SHORT) {
         ++shown;
         t.click(host::MouseButton::left);
         EXPECT_NE(t.p.modules().call_number("FFBTNPRS", {int(G.BUTTON_LEFT)}), 0);
@@ -176,8 +176,8 @@ TEST(VtmIdle, AClickThatEndsTheMarqueeIsNotDelivered) {
 TEST(VtmIdle, AcrossMidnight) {
     Idle t;
     int shown = 0;
-    t.p.vtm->idle.K_MARQUEE = [&](rt::SHORT, rt::SHORT, rt::SHORT, rt::BYTE, rt::BYTE, std::string_view,
-                                  std::string_view, std::string_view, rt::BYTE) { ++shown; };
+    t.p.vtm->idle.K_MARQUEE = [&](rt::SHORT, rt::SHORT, rt::SHORT, rt::SHORT, rt::SHORT, std::string_view,
+                                  std::string_view, std::string_view, rt::SHORT) { ++shown; };
     const auto wait_until = [&](rt::LONG clock) {
         while (t.now() < clock) t.p.m->sleep(pc::Micros(std::int64_t(clock - t.now()) * 10'000));
     };
@@ -202,6 +202,7 @@ TEST(VtmIdle, AcrossMidnight) {
 // With no marquee in the program the 60 seconds still run and the pointer is still hidden.
 TEST(VtmIdle, NoMarqueeInstalled) {
     Idle t(true);
+    t.p.vtm->idle.K_MARQUEE = nullptr;
     t.p.modules().call("SHOWMSEPTR");
     const rt::LONG start = t.now();
     while (t.now() - start < 6100) {
