@@ -113,6 +113,7 @@ struct ObjectOptions {
     bool mouse = true;
     pc::AdapterKind adapter = pc::AdapterKind::vga;
     std::filesystem::path printer;  // empty: LPT1.PRN in the directory
+    host::Host* own_host = nullptr;  // a host of the test's own in place of `host`
 };
 
 // The program object alone, on a machine of its own with drive C: and the printer file in a fresh
@@ -129,7 +130,7 @@ public:
         c.mouse = o.mouse;
         c.drive_c = dir;
         c.printer = printer;
-        m = std::make_unique<pc::Machine>(c, &host);
+        m = std::make_unique<pc::Machine>(c, o.own_host ? o.own_host : &host);
         rt = std::make_unique<rt::Runtime>(*m, rt::ProgramContext{m->dos().create_psp("C:\\KVANTIR.EXE", "")});
         k = std::make_unique<Kvantir>(*rt);
         watch = std::make_unique<fw::test::BiosWatch>(*m);

@@ -6,6 +6,7 @@
 #include "framework/core/keys.h"
 #include "framework/core/vtm_idle.h"
 #include "framework/program_fixture.h"
+#include "platform/pc/devices/speaker.h"
 #include "platform/pc/mouse/mouse.h"
 #include "platform/rt/functions.h"
 
@@ -81,6 +82,10 @@ TEST(VtmIdle, ADeliveringCallDoesNothingElse) {
     EXPECT_EQ(G.COLOR_REFRESH_DUE, 20000000);
     EXPECT_EQ(G.BUTTON_EVENT, 77) << "the mouse is not looked at";
     EXPECT_EQ(G.RIGHT_BUTTON_EXIT, 5);
+    ASSERT_FALSE(t.p.m->speaker().log().empty());
+    const pc::Beep tone = t.p.m->speaker().log().back();
+    EXPECT_EQ(tone.hz, 500u);
+    EXPECT_EQ(tone.duration, pc::Micros(65536 * 1'000'000LL / 1'193'182)) << "5 hundredths: one tick";
     // The next call: the click, and the colour-refresh time moves on.
     VTM_IDLE(*t.p.vtm);
     EXPECT_EQ(G.BUTTON_EVENT, G.BUTTON_LEFT);

@@ -1,7 +1,7 @@
 #pragma once
-// What the marquee tests share: a host that acts on the machine at the points a test names (a pause
-// of the marquee, the box on the screen, a time), a busy screen, the screen as cells, and the box as
-// the marquee's table describes it, painted over a screen by the test itself.
+// What the marquee tests share: a host that acts at the points a test names (a pause of the marquee,
+// the box on the screen, a time), and the box as the marquee's table describes it, painted over a
+// screen by the test itself.
 
 #include <gtest/gtest.h>
 
@@ -11,37 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "framework/screen_cells.h"
 #include "platform/host/host.h"
 #include "platform/pc/devices/speaker.h"
 #include "platform/pc/machine.h"
-#include "platform/pc/video/adapter.h"
 
 namespace fw::test {
 
-using Cells = std::vector<std::uint16_t>;
-
-inline std::uint16_t word(std::uint8_t ch, std::uint8_t attr) { return std::uint16_t(attr << 8 | ch); }
-
-inline Cells screen_of(pc::Machine& m) {
-    const std::uint16_t seg = m.adapter().text_segment();
-    Cells out;
-    for (int i = 0; i < 80 * 25; ++i) out.push_back(m.mem().read16(pc::FarPtr{seg, std::uint16_t(i * 2)}));
-    return out;
-}
-inline std::uint16_t& at(Cells& s, int row, int col) { return s[std::size_t((row - 1) * 80 + (col - 1))]; }
-inline std::uint16_t at(const Cells& s, int row, int col) { return s[std::size_t((row - 1) * 80 + (col - 1))]; }
-
-// Every cell different: characters 0-255 run along the screen, each run of 256 in another colour.
-inline void busy_screen(pc::Machine& m) {
-    const std::uint16_t seg = m.adapter().text_segment();
-    for (int i = 0; i < 80 * 25; ++i)
-        m.mem().write16(pc::FarPtr{seg, std::uint16_t(i * 2)}, word(std::uint8_t(i % 256), std::uint8_t(0x17 + 0x11 * (i / 256))));
-}
+inline std::uint16_t& at(Cells& s, int row, int col) { return s[cell_index(row, col)]; }
+inline std::uint16_t at(const Cells& s, int row, int col) { return s[cell_index(row, col)]; }
 
 // The text's characters show somewhere on the screen.
-inline bool shows(pc::Machine& m, const std::string& text) {
+inline bool shows(const rt::Runtime& rt, const std::string& text) {
     std::string all;
-    for (std::uint16_t w : screen_of(m)) all.push_back(char(w & 0xFF));
+    for (std::uint16_t w : snapshot(rt)) all.push_back(char(w & 0xFF));
     return all.find(text) != std::string::npos;
 }
 
@@ -60,7 +43,7 @@ inline std::vector<std::string> differences(const Cells& want, const Cells& got)
 // Cells beyond the screen are not drawn.
 inline Cells box_over(Cells under, int row, int col, int W, int frame, int text, const std::vector<std::string>& lines) {
     const auto put = [&](int r, int c, std::uint8_t ch, int fg, int bg) {
-        if (r >= 1 && r <= 25 && c >= 1 && c <= 80) at(under, r, c) = word(ch, std::uint8_t(bg << 4 | fg));
+        if (r >= 1 && r <= 25 && c >= 1 && c <= 80) at(under, r, c) = make_cell(ch, std::uint8_t(bg << 4 | fg));
     };
     for (int c = col - 3; c <= col + W + 2; ++c) {
         put(row - 1, c, 219, frame, 0);
@@ -91,7 +74,6 @@ public:
         std::function<bool()> when;
         std::function<void(host::InputSink&)> act;
     };
-    void watch(pc::Machine* m) { m_ = m; }
     void step(std::function<bool()> when, std::function<void(host::InputSink&)> act) {
         steps_.push_back({std::move(when), std::move(act)});
     }
@@ -101,21 +83,23 @@ public:
     bool timed_out = false;
 
     void poll(host::Micros now, host::Micros) override {
-        if (!m_ || !sink_) return;
+        if (sink_) run(*sink_, now);
+    }
+    // What a poll does, for a host of another kind to call from its own polls.
+    void run(host::InputSink& sink, pc::Micros now) {
         if (observe) observe();
         if (now > deadline && !timed_out) {
             timed_out = true;
-            sink_->close_request();
+            sink.close_request();
         }
         while (!steps_.empty() && steps_.front().when()) {
             const Step s = steps_.front();
             steps_.pop_front();
-            s.act(*sink_);
+            s.act(sink);
         }
     }
 
 private:
-    pc::Machine* m_ = nullptr;
     std::deque<Step> steps_;
 };
 

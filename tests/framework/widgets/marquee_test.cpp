@@ -36,15 +36,14 @@ struct Args {
 // request logged and the screen of each frame kept.
 struct MarqueeRun {
     explicit MarqueeRun(bool mouse = true) : p(options(mouse, host)), watch(*p.m) {
-        host.watch(p.m.get());
         if (mouse) {
             p.modules().call("INITMSE");
             p.vtm->G.MOUSE_PRESENT = 1;
         }
-        busy_screen(*p.m);
-        before = screen_of(*p.m);
+        busy_screen(*p.rt);
+        before = snapshot(*p.rt);
         host.observe = [this] {
-            if (pauses(*p.m) > frames.size()) frames.push_back(screen_of(*p.m));
+            if (pauses(*p.m) > frames.size()) frames.push_back(snapshot(*p.rt));
         };
         clear();
     }
@@ -88,7 +87,7 @@ struct MarqueeRun {
     }
     // The marquee leaves nothing behind: the screen as before, no window, no colour.
     void expect_gone() {
-        EXPECT_EQ(differences(before, screen_of(*p.m)), std::vector<std::string>{});
+        EXPECT_EQ(differences(before, snapshot(*p.rt)), std::vector<std::string>{});
         EXPECT_EQ(p.rt->open_windows(), 0u);
         EXPECT_FALSE(p.rt->colour().has_value());
     }
@@ -136,12 +135,12 @@ TEST(Marquee, TheBoxInItsFirstFrame) {
     t.key_at_pause(1);
     ASSERT_TRUE(t.call());
     const Cells& f = t.frames[0];
-    for (int c : {22, 23, 63, 64}) EXPECT_EQ(at(f, 12, c), word(219, 0x04)) << c;
-    for (int c = 22; c <= 64; ++c) EXPECT_EQ(at(f, 10, c), word(219, 0x04)) << c;
-    EXPECT_EQ(at(f, 13, 24), word(221, 0x24));
-    EXPECT_EQ(at(f, 13, 62), word(222, 0x24));
-    EXPECT_EQ(at(f, 12, 28), word('O', 0x2F));
-    EXPECT_EQ(at(f, 12, 27), word(' ', 0x2F));
+    for (int c : {22, 23, 63, 64}) EXPECT_EQ(at(f, 12, c), make_cell(219, 0x04)) << c;
+    for (int c = 22; c <= 64; ++c) EXPECT_EQ(at(f, 10, c), make_cell(219, 0x04)) << c;
+    EXPECT_EQ(at(f, 13, 24), make_cell(221, 0x24));
+    EXPECT_EQ(at(f, 13, 62), make_cell(222, 0x24));
+    EXPECT_EQ(at(f, 12, 28), make_cell('O', 0x2F));
+    EXPECT_EQ(at(f, 12, 27), make_cell(' ', 0x2F));
 }
 
 // Texts of unequal length, each centred in the longest, rolling up one row a frame.
@@ -387,7 +386,7 @@ TEST(Marquee, TheStopBoxAndAWindowClose) {
     const auto stop_box_left_with = [](host::Scan key) {
         return [key](MarqueeRun& t) {
             t.at_pause(2, [](host::InputSink& s) { s.ctrl_break(); });
-            t.host.step([&t] { return shows(*t.p.m, "Esc: end the program"); },
+            t.host.step([&t] { return shows(*t.p.rt, "Esc: end the program"); },
                         [key](host::InputSink& s) { tap(s, key); });
             t.key_at_pause(4);
         };
