@@ -36,10 +36,16 @@ using B = host::MouseButton;
 // holds something else there).
 bool box_up(const rt::Runtime& rt) { return rt.cell(10, 22) == fw::test::make_cell(219, 0x04); }
 
+ObjectOptions with_mouse(bool mouse) {
+    ObjectOptions o;
+    o.mouse = mouse;
+    return o;
+}
+
 // KVANTIR waiting with the idle procedure and its marquee, "Neon" the palette in its COLOR record;
 // the times at which each box came up and went.
 struct Waiting {
-    explicit Waiting(bool mouse = true) : o({.mouse = mouse}) {
+    explicit Waiting(bool mouse = true) : o(with_mouse(mouse)) {
         o.host.on_poll = [this](host::InputSink& s) { host.run(s, o.m->clock().now()); };
         o.rt->set_idle([this] { fw::VTM_IDLE(*o.k); }, 0);
         if (mouse) {
@@ -229,7 +235,10 @@ TEST(IdleMarquee, HeadlessScriptRun) {
             "wait 61\nscreenshot " + file(".png") + "\ndump-screen " + file(".txt") + "\ndump-palette " +
             file("-palette.txt") + "\nkey x\nwait 1\nscreenshot " + file("-after.png") + "\ndump-screen " +
             file("-after.txt") + "\ndump-palette " + file("-after-palette.txt") + "\n"));
-        Object o({.mouse = true, .adapter = c.adapter, .printer = {}, .own_host = &h});
+        ObjectOptions options;
+        options.adapter = c.adapter;
+        options.own_host = &h;
+        Object o(options);
         o.rt->set_idle([&o] { fw::VTM_IDLE(*o.k); }, 0);
         o.k->modules.call("INITMSE");
         o.k->G.MOUSE_PRESENT = 1;

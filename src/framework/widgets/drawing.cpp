@@ -1,20 +1,9 @@
 #include "framework/widgets/drawing.h"
 
-#include <algorithm>
-
 #include "framework/core/vtm.h"
 #include "platform/rt/screen.h"
 
 namespace fw {
-
-void paint_on_screen(Vtm& vtm, int row, int col, int rows, int cols, int fg, int bg) {
-    const int top = std::max(row, 1), bottom = std::min(row + rows - 1, rt::kScreenRows);
-    const int left = std::max(col, 1), right = std::min(col + cols - 1, rt::kScreenCols);
-    if (top > bottom || left > right) return;
-    vtm.rt.set_colour(fg, bg);
-    vtm.rt.paint(top, left, bottom - top + 1, right - left + 1);
-    vtm.rt.set_colour();
-}
 
 void show_on_screen(Vtm& vtm, int row, int col, std::string_view text) {
     if (row < 1 || row > rt::kScreenRows) return;

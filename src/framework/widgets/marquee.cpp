@@ -7,6 +7,7 @@
 #include "framework/core/vtm.h"
 #include "framework/video/setpal.h"
 #include "framework/widgets/drawing.h"
+#include "framework/widgets/look.h"
 #include "platform/rt/functions.h"
 
 namespace fw {
@@ -74,10 +75,10 @@ void K_MARQUEE(Vtm& vtm, rt::SHORT row, rt::SHORT column, rt::SHORT delay, rt::S
     const int W = std::max({rt::len(texts[0].clip()), rt::len(texts[1].clip()), rt::len(texts[2].clip())});
 
     // 3. The box in the frame colour, the half-block columns and the text area on the panel.
-    paint_on_screen(vtm, row - 1, column - 3, 5, W + 6, frame_colour, 0);
-    paint_on_screen(vtm, row, column - 1, 3, 1, frame_colour, kPanel);
-    paint_on_screen(vtm, row, column + W, 3, 1, frame_colour, kPanel);
-    paint_on_screen(vtm, row, column, 3, W, text_colour, kPanel);
+    paint_region(vtm, row - 1, column - 3, 5, W + 6, {frame_colour, 0});
+    paint_region(vtm, row, column - 1, 3, 1, {frame_colour, kPanel});
+    paint_region(vtm, row, column + W, 3, 1, {frame_colour, kPanel});
+    paint_region(vtm, row, column, 3, W, {text_colour, kPanel});
 
     // 4. Its characters, in the colours just painted.
     const std::string blocks = rt::all(std::string(1, kBlock), W + 6);
