@@ -40,6 +40,7 @@ private:
 struct MouseOptions {
     bool mouse = true;
     pc::AdapterKind adapter = pc::AdapterKind::vga;
+    host::Host* host = nullptr;  // another host in place of the timeline (a headless script)
 };
 
 class MouseProgram {
@@ -52,7 +53,7 @@ public:
         ProgramOptions po;
         po.mouse = o.mouse;
         po.adapter = o.adapter;
-        po.host = &h;
+        po.host = o.host ? o.host : &h;
         return po;
     }
 

@@ -101,6 +101,7 @@ struct Globals {
     BYTE RIGHT_BUTTON_EXIT = 0;
     SHORT CLICKED_FIELD = 0;
     LONG MOUSE_FIELD = 0;
+    BYTE FIELD_HIT = 0;  // CKFIELDS' own: a field was hit in the current walk
 
     // Form-loop flags.
     BYTE INPUT_MODE = 0;

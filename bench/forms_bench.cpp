@@ -1,0 +1,106 @@
+// One pass of a form's loop around a click, on a 15-field form laid out like the main screen: the
+// hit tests (CKFIELDS walking fields 14 to 2, GETICONS reading the label under the press) and four
+// push buttons drawn. The press lies where nothing is hit, so every test runs its whole course and
+// the latch stays for the next pass. Also a single button drawn and a single latch test, for scale.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+
+#include "framework/core/hit_tests.h"
+#include "framework/core/mouse.h"
+#include "framework/core/vtm.h"
+#include "framework/ext/modules.h"
+#include "framework/widgets/k_button.h"
+#include "platform/pc/dos/dos.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/mouse/mouse.h"
+#include "platform/rt/runtime.h"
+
+namespace {
+
+struct Form {
+    Form()
+        : dir(std::filesystem::temp_directory_path() / ("kv_bench_forms_" + std::to_string(::getpid()))),
+          m(config(dir)),
+          rt(m, rt::ProgramContext{m.dos().create_psp("C:\\KVANTIR.EXE", "")}),
+          vtm(rt) {
+        fw::ext::load_kvantir_modules(vtm.modules);
+        vtm.modules.call("INITMSE");
+        vtm.G.MOUSE_PRESENT = 1;
+        vtm.G.EDGE_TOP = std::string(1, char(220));
+        vtm.G.EDGE_BOTTOM = std::string(1, char(223));
+        // Field 1 the palette list, 2-11 the palette lines' markers, then four more fields.
+        def.cleared = true;
+        def.colour = 0x37;
+        def.items.push_back(rt::EntryField{3, 5, {}, rt::Picture::text(20), rt::VarRef::of(list)});
+        for (int i = 0; i < 10; ++i) {
+            def.items.push_back(rt::EntryField{3 + i, 35, 0x77, rt::Picture::marker(0xEE), rt::VarRef::of(picks[std::size_t(i)])});
+            def.items.push_back(rt::TextItem{3 + i, 36, {rt::chr(213), rt::chr(214), rt::lit(" Palette"), rt::lit("A")}, 0x70});
+        }
+        for (int i = 0; i < 4; ++i) def.items.push_back(rt::EntryField{15 + i, 5, {}, rt::Picture::text(10), rt::VarRef::of(texts[std::size_t(i)])});
+        window = rt.open_screen(def);
+        rt.put_cell(20, 60, 'x', 0x37);
+        m.mouse().host_motion(59 * 9 + 4, 19 * 16 + 8);  // row 20, column 60: no field, no button
+        m.mouse().host_button(host::MouseButton::left, true);
+        m.mouse().host_button(host::MouseButton::left, false);
+        vtm.G.BUTTON_EVENT = vtm.G.BUTTON_LEFT;
+    }
+    ~Form() {
+        window.close();
+        std::filesystem::remove_all(dir);
+    }
+    static pc::Config config(const std::filesystem::path& d) {
+        std::filesystem::create_directories(d);
+        pc::Config c;
+        c.clock = pc::ClockMode::virtual_;
+        c.mouse = true;
+        c.drive_c = d;
+        return c;
+    }
+    void buttons() {
+        fw::K_BUTTON(vtm, "Change Font", 23, 33, 1, 3, 7, 0, 2051);
+        fw::K_BUTTON(vtm, "Print Order Form", 23, 47, 1, 3, 7, 0, 2054);
+        fw::K_BUTTON(vtm, "About", 23, 66, 1, 3, 7, 0, 2056);
+        fw::K_BUTTON(vtm, "Done", 23, 74, 1, 3, 7, 0, 2055);
+    }
+
+    std::filesystem::path dir;
+    pc::Machine m;
+    rt::Runtime rt;
+    fw::Vtm vtm;
+    rt::String<20> list;
+    std::array<rt::String<1>, 10> picks;
+    std::array<rt::String<10>, 4> texts;
+    rt::ScreenDef def;
+    rt::Window window;
+};
+
+void BM_FormPassAroundAClick(benchmark::State& state) {
+    Form f;
+    for (auto _ : state) {
+        fw::CKFIELDS(f.vtm);
+        fw::GETICONS(f.vtm, "F");
+        f.buttons();
+    }
+}
+BENCHMARK(BM_FormPassAroundAClick)->Unit(benchmark::kMicrosecond);
+
+void BM_FourButtons(benchmark::State& state) {
+    Form f;
+    for (auto _ : state) f.buttons();
+}
+BENCHMARK(BM_FourButtons)->Unit(benchmark::kMicrosecond);
+
+void BM_LatchTest(benchmark::State& state) {
+    Form f;
+    for (auto _ : state) benchmark::DoNotOptimize(fw::FFBTNPRSIN(f.vtm, 23, 33, 1, 13, 1));
+}
+BENCHMARK(BM_LatchTest)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
