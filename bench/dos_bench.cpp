@@ -1,5 +1,7 @@
 // DOS services through INT 21h: a record read as the run time's file layer does it, a directory
-// search, and a program run through the command processor.
+// search, a program run through the command processor, and the memory block a module call takes
+// and gives back with other blocks in the chain before it (as at start-up, with two programs, their
+// environments, run-time data and modules in memory).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -80,6 +82,31 @@ void BM_RunCommand(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(m.dos().run_command("KSTLOGO  0123456789ABCDEFGH").code);
 }
 BENCHMARK(BM_RunCommand);
+
+void BM_AllocateAndReleaseBehindBlocks(benchmark::State& state) {
+    Drive d(0);
+    pc::Machine m(d.config());
+    // Blocks in use, with a few holes too small for the block asked for, as programs leave them.
+    for (int i = 0; i < state.range(0); ++i) {
+        const auto seg = call(m, 0x4800, 4).ax.x;
+        if (i % 4 == 3) {
+            pc::Regs r;
+            r.ax.x = 0x4900;
+            r.es = seg;
+            m.interrupt(0x21, r);
+            call(m, 0x4800, 1);
+        }
+    }
+    for (auto _ : state) {
+        const auto seg = call(m, 0x4800, 18).ax.x;
+        pc::Regs r;
+        r.ax.x = 0x4900;
+        r.es = seg;
+        m.interrupt(0x21, r);
+        benchmark::DoNotOptimize(r.ax.x);
+    }
+}
+BENCHMARK(BM_AllocateAndReleaseBehindBlocks)->Arg(8)->Arg(32);
 
 }  // namespace
 

@@ -26,14 +26,10 @@ std::vector<unsigned char> encode_png(const Frame& f, std::string& error) {
     image.width = png_uint_32(f.width);
     image.height = png_uint_32(f.height);
     image.format = PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    const auto stride = png_int_32(f.width * 3);
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), stride, nullptr)) {
-        error = image.message;
-        png_image_free(&image);
-        return {};
-    }
+    // One pass into a buffer of the largest size the image can compress to.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     std::vector<unsigned char> out(size);
+    const auto stride = png_int_32(f.width * 3);
     if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgb.data(), stride, nullptr)) {
         error = image.message;
         png_image_free(&image);
