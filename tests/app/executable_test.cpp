@@ -39,25 +39,35 @@ TEST(Executable, RunsInTheStagedDiskAndEndsWithStatusZero) {
     fs::remove_all(dir);
 }
 
-// Without COLOR.dat the program stops with the file error; Esc in the stop box ends it.
-TEST(Executable, MissingColorFileStops) {
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Without COLOR.dat the program stops with the file error; Esc or Enter in the stop box ends it,
+// and the shell gets status 1 and the box's message on stderr.
+TEST(Executable, MissingColorFileStopsWithStatusOneAndTheMessage) {
     const fs::path exe = fs::path(KV_BINARY_DIR) / "kvantir";
     if (!fs::exists(exe)) GTEST_SKIP() << "kvantir is not built";
-    const fs::path dir = fs::temp_directory_path() / ("kv_exe_missing_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "disk");
-    std::ofstream(dir / "run.script") << "wait 4\ndump-screen " << (dir / "stop.txt").string()
-                                      << "\nkey Esc\nwait 1\n";
-    const std::string cmd = exe.string() + " --dir " + (dir / "disk").string() + " --script " +
-                            (dir / "run.script").string() + " > " + (dir / "out.txt").string() + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream in(dir / "stop.txt");
-    const std::string screen((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(screen.find("File Error: COLOR: FILE NOT FOUND"), std::string::npos) << screen;
-    EXPECT_FALSE(fs::exists(dir / "disk" / "COLOR.dat"));
-    fs::remove_all(dir);
+    for (const char* key : {"Esc", "Enter"}) {
+        SCOPED_TRACE(key);
+        const fs::path dir = fs::temp_directory_path() / ("kv_exe_missing_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "disk");
+        std::ofstream(dir / "run.script") << "wait 4\ndump-screen " << (dir / "stop.txt").string() << "\nkey "
+                                          << key << "\nwait 1\n";
+        const std::string cmd = exe.string() + " --dir " + (dir / "disk").string() + " --script " +
+                                (dir / "run.script").string() + " > " + (dir / "out.txt").string() + " 2> " +
+                                (dir / "err.txt").string();
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(read_text(dir / "stop.txt").find("File Error: COLOR: FILE NOT FOUND"), std::string::npos);
+        EXPECT_EQ(read_text(dir / "err.txt"), "kvantir: stopped: File Error: COLOR: FILE NOT FOUND\n");
+        EXPECT_EQ(read_text(dir / "out.txt"), "");
+        EXPECT_FALSE(fs::exists(dir / "disk" / "COLOR.dat"));
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace

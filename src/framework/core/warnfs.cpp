@@ -7,6 +7,7 @@ namespace fw {
 
 void WARNFS(Vtm& vtm, std::string_view message) {
     vtm.rt.stop(message);
+    vtm.rt.stopped_on(message);
     vtm.rt.restart([&vtm] { PROGEXIT(vtm); });
 }
 

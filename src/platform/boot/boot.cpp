@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
 #include "platform/host/headless.h"
+#include "platform/host/png.h"
 #include "platform/host/script.h"
 #include "platform/host/sdl_host.h"
+#include "platform/pc/dos/dos.h"
 #include "platform/pc/restart.h"
+#include "platform/pc/video/render.h"
 
 namespace boot {
 
@@ -25,6 +30,24 @@ bool has_display() {
     return false;
 }
 
+// The screen, palette and font as the program left them, and a screenshot.
+bool dump_at_exit(pc::Machine& m, const std::filesystem::path& prefix, std::string_view prog, std::ostream& err) {
+    const std::string p = prefix.string();
+    pc::Renderer& display = m.renderer();
+    host::Frame frame;
+    display.render(frame, m.clock().now());
+    std::string error;
+    bool ok = host::write_png(frame, p + ".png", error);
+    const std::pair<const char*, std::string> dumps[] = {
+        {"-screen.txt", display.dump_screen()}, {"-palette.txt", display.dump_palette()}, {"-font.txt", display.dump_font()}};
+    for (const auto& [suffix, text] : dumps) {
+        if (!ok) break;
+        ok = host::write_file(p + suffix, text.data(), text.size(), error);
+    }
+    if (!ok) err << prog << ": --dump-at-exit: " << error << "\n";
+    return ok;
+}
+
 std::string lower_name(std::string_view name) {
     std::string s(name);
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -33,11 +56,18 @@ std::string lower_name(std::string_view name) {
 
 // Reads and parses the whole script before anything runs; nullopt after reporting on `err`.
 std::optional<host::Script> load_script(const std::filesystem::path& path, std::string_view prog, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    errno = 0;
+    std::ifstream in;
+    if (std::filesystem::is_directory(path, ec))
+        errno = EISDIR;
+    else
+        in.open(path, std::ios::binary);
     std::ostringstream text;
     if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        err << prog << ": cannot read script " << path.string() << "\n";
+    if (!in.is_open() || in.bad()) {
+        err << prog << ": cannot read script " << path.string() << ": " << (errno ? std::strerror(errno) : "read error")
+            << "\n";
         return std::nullopt;
     }
     try {
@@ -56,26 +86,58 @@ pc::Config machine_config(const Options& options, bool virtual_clock) {
     return c;
 }
 
+bool is_real_video_driver(std::string_view name) {
+    const std::string n = lower_name(name);
+    return !n.empty() && n != "offscreen" && n != "dummy" && n != "evdev";
+}
+
 int run_on_host(const Options& options, host::Host& host, std::string_view program_name, const Start& start,
                 std::ostream& err) {
     const std::string prog = lower_name(program_name);
     pc::Config config = machine_config(options, options.script.has_value());
     host.set_title(program_name);
+    std::ofstream beep_log;
+    if (options.beep_log) {
+        beep_log.open(*options.beep_log, std::ios::binary | std::ios::trunc);
+        if (!beep_log) {
+            err << prog << ": --beep-log: cannot write " << options.beep_log->string() << ": " << std::strerror(errno)
+                << "\n";
+            return kExitUsage;
+        }
+        host.set_beep_log(&beep_log);
+    }
+    struct Unlog {
+        host::Host& h;
+        ~Unlog() { h.set_beep_log(nullptr); }
+    } unlog{host};
+
     for (;;) {
         auto machine = std::make_unique<pc::Machine>(config, &host);
+        int status = 0;
         try {
-            return start(*machine, options.tail);
+            const int code = start(*machine, options.tail);
+            status = code;
+            // The program's own exit code stands; a stop without one is a failure the shell can see.
+            if (const std::string& stop = machine->dos().stop_message(); !stop.empty()) {
+                err << prog << ": stopped: " << stop << "\n";
+                if (code == 0) status = kExitFailure;
+            }
+            host.program_ended();
         } catch (const pc::RestartRequest&) {
             // The restarted machine goes on from the time of day the old one had reached.
             config.start = machine->clock().wall();
+            continue;
         } catch (const host::ScriptFailure& e) {
             err << prog << ": script " << (options.script ? options.script->string() : std::string()) << ": "
                 << e.what() << "\n";
-            return kExitScriptFailed;
+            status = kExitScriptFailed;
         } catch (const std::exception& e) {
             err << prog << ": " << e.what() << "\n";
-            return kExitFailure;
+            status = kExitFailure;
         }
+        if (options.dump_at_exit && !dump_at_exit(*machine, *options.dump_at_exit, prog, err) && status == 0)
+            status = kExitFailure;
+        return status;
     }
 }
 
@@ -103,10 +165,22 @@ int run(int argc, char** argv, std::string_view program_name, const Start& start
     }
 
     std::unique_ptr<host::Host> host;
-    if (!options->headless && !script && has_display()) {
-        host::SdlOptions so{options->scale, options->fullscreen, options->config.mouse};
-        host = host::SdlHost::create(program_name, so, error);
-        if (!host) std::cerr << prog << ": no window (" << error << "); running headless\n";
+    if (!options->headless && !script) {
+        // Headless by itself: say why, and how to drive it.
+        std::string why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        if (has_display()) {
+            host::SdlOptions so{options->scale, options->fullscreen, options->config.mouse};
+            auto window = host::SdlHost::create(program_name, so, error);
+            if (window && !is_real_video_driver(window->video_driver())) {
+                error = "SDL found no display to show it on, only its \"" + std::string(window->video_driver()) +
+                        "\" video driver";
+                window.reset();
+            }
+            host = std::move(window);
+            why = "no window (" + error + ")";
+        }
+        if (!host)
+            std::cerr << prog << ": running headless: " << why << "; --script FILE drives it (see docs/headless.md)\n";
     }
     // Headless with a script runs on the virtual clock; without one it waits in real time.
     if (!host) host = std::make_unique<host::HeadlessHost>(std::move(script), !options->script);

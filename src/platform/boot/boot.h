@@ -22,18 +22,24 @@ namespace boot {
 using Start = std::function<int(pc::Machine& machine, std::string_view tail)>;
 
 // Exit statuses of our own; any other is the program's exit code.
-inline constexpr int kExitFailure = 1;       // the program failed with an error of the emulation
+inline constexpr int kExitFailure = 1;       // the program stopped on an error, or the emulation failed
 inline constexpr int kExitUsage = 2;         // bad command line or script
-inline constexpr int kExitScriptFailed = 3;  // a script step failed (a text did not appear in time ...)
+inline constexpr int kExitScriptFailed = 3;  // a script step failed, or the program ended before the script
 
 int run(int argc, char** argv, std::string_view program_name, const Start& start);
 
 // The machine loop under a given host: builds the machine from `options`, runs `start`, restarts on
-// request. Script failures and errors are reported on `err` and turned into the statuses above.
+// request. A program that ended through the run time's stop or error box has the box's message
+// reported on `err` and status 1 (or its own exit code, when it set one). Script failures and
+// errors are reported on `err` and turned into the statuses above.
 int run_on_host(const Options& options, host::Host& host, std::string_view program_name, const Start& start,
                 std::ostream& err);
 
 // The configuration the machine gets: the options' with the clock mode of the host.
 pc::Config machine_config(const Options& options, bool virtual_clock);
+
+// Whether an SDL video driver shows a window a person can see: not the "offscreen" and "dummy"
+// drivers SDL falls back to when no display answers.
+bool is_real_video_driver(std::string_view name);
 
 }  // namespace boot

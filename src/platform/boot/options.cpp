@@ -1,7 +1,11 @@
 #include "platform/boot/options.h"
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <system_error>
 
 namespace boot {
@@ -24,6 +28,19 @@ std::string lower(std::string s) {
 
 }  // namespace
 
+std::string why_not_writable(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        if (fs::is_directory(path, ec)) return std::strerror(EISDIR);
+        return ::access(path.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
+    }
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (!fs::exists(dir, ec)) return std::strerror(ENOENT);
+    if (!fs::is_directory(dir, ec)) return std::strerror(ENOTDIR);
+    return ::access(dir.c_str(), W_OK | X_OK) == 0 ? "" : std::strerror(errno);
+}
+
 std::optional<Options> parse_command_line(const std::vector<std::string>& args, std::string& error) {
     Options o;
     o.config.environment = pc::default_environment();
@@ -43,7 +60,8 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
             name.resize(eq);
         }
         const bool takes_value = name == "--adapter" || name == "--dir" || name == "--printer" ||
-                                 name == "--script" || name == "--scale" || name == "--seed" || name == "--time";
+                                 name == "--script" || name == "--scale" || name == "--seed" || name == "--time" ||
+                                 name == "--dump-at-exit" || name == "--beep-log";
         std::string value;
         if (takes_value) {
             if (inline_value) {
@@ -62,6 +80,12 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
             error = name + ": " + why + ": '" + value + "'";
             return std::nullopt;
         };
+        // A file the run will write: refused now rather than lost later.
+        auto writable = [&](const std::filesystem::path& p) {
+            const std::string why = why_not_writable(p);
+            if (!why.empty()) error = name + ": cannot write '" + p.string() + "': " + why;
+            return why.empty();
+        };
         if (name == "--adapter") {
             auto k = pc::adapter_from_string(lower(value));
             if (!k) return bad("expected vga, ega, cga or mda");
@@ -70,11 +94,27 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& args, 
             o.config.mouse = false;
         } else if (name == "--dir") {
             std::error_code ec;
-            if (value.empty() || !std::filesystem::is_directory(value, ec)) return bad("not a directory");
+            if (value.empty()) return bad("expected a directory");
+            const char* why = !std::filesystem::exists(value, ec)         ? std::strerror(ENOENT)
+                              : !std::filesystem::is_directory(value, ec) ? std::strerror(ENOTDIR)
+                                                                           : nullptr;
+            if (why) {
+                error = name + ": cannot use '" + value + "': " + why;
+                return std::nullopt;
+            }
             o.config.drive_c = value;
         } else if (name == "--printer") {
             if (value.empty()) return bad("expected a file name");
+            if (!writable(value)) return std::nullopt;
             o.config.printer = value;
+        } else if (name == "--dump-at-exit") {
+            if (value.empty()) return bad("expected a file name prefix");
+            o.dump_at_exit = value;
+            if (!writable(value + ".png")) return std::nullopt;
+        } else if (name == "--beep-log") {
+            if (value.empty()) return bad("expected a file name");
+            if (!writable(value)) return std::nullopt;
+            o.beep_log = value;
         } else if (name == "--headless") {
             o.headless = true;
         } else if (name == "--script") {
@@ -117,7 +157,15 @@ std::string usage(std::string_view program) {
            "  --fullscreen               start full screen\n"
            "  --seed N                   seed of the random source (default 0)\n"
            "  --time T                   start time, HH:MM[:SS] or YYYY-MM-DD[THH:MM[:SS]]\n"
-           "  --help, --version\n";
+           "  --dump-at-exit PREFIX      as the program ends: PREFIX.png, PREFIX-screen.txt,\n"
+           "                             PREFIX-palette.txt and PREFIX-font.txt\n"
+           "  --beep-log FILE            one line per tone or pause: seconds, Hz, ticks\n"
+           "  --help, --version\n"
+           "Paths are taken from the directory the command is run in.\n"
+           "Exit status: the program's own exit code when it sets one; otherwise 0 when it ended\n"
+           "normally, 1 when it stopped on an error (its message on stderr) or the emulation failed,\n"
+           "2 for a bad command line or script, 3 when a script step failed or the program ended\n"
+           "before the script did.\n";
 }
 
 }  // namespace boot

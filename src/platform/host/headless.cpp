@@ -74,6 +74,15 @@ void HeadlessHost::poll(Micros now, Micros max_wait) {
     }
 }
 
+void HeadlessHost::program_ended() {
+    if (!script_) return;
+    for (std::size_t i = next_; i < script_->steps.size(); ++i) {
+        const Step& s = script_->steps[i];
+        if (std::holds_alternative<step::Wait>(s.action) || std::holds_alternative<step::Close>(s.action)) continue;
+        throw ScriptFailure(s.line, "the program ended before this step");
+    }
+}
+
 Micros HeadlessHost::virtual_step(Micros now, Micros max_wait) {
     const Micros t = now + offset_;
     if (auto due = next_due(t); due && *due > t) return std::min(max_wait, *due - t);

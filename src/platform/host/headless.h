@@ -33,6 +33,9 @@ public:
     // Runs the steps due at `now`; throws ScriptFailure when one fails.
     void poll(Micros now, Micros max_wait) override;
     Micros virtual_step(Micros now, Micros max_wait) override;
+    // Fails naming the first step left when the program ended before the script did; waits and
+    // closes left at the end do not count.
+    void program_ended() override;
 
     bool script_done() const;
     // The last frame the display rendered for a step that needed one.

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,17 +100,29 @@ public:
         (void)now;
         return max_wait;
     }
-    // A tone of `hz` for `duration` (hz 0: silence). The machine waits out the duration itself.
-    virtual void beep(unsigned hz, Micros duration, Micros now) {
+    // A tone of `hz` for `duration` (hz 0: silence), at machine time `now`. The machine waits out the
+    // duration itself. Written to the beep log first, when there is one.
+    void beep(unsigned hz, Micros duration, Micros now);
+    // One line per tone or pause from now on (format in docs/headless.md); nullptr: none.
+    void set_beep_log(std::ostream* log) { beep_log_ = log; }
+    // The first program has ended. A scripted host throws ScriptFailure (host/headless.h) when
+    // steps other than trailing waits were left unrun.
+    virtual void program_ended() {}
+    virtual void set_title(std::string_view title) { (void)title; }
+
+protected:
+    // Sounds the tone; silence by default.
+    virtual void play(unsigned hz, Micros duration, Micros now) {
         (void)hz;
         (void)duration;
         (void)now;
     }
-    virtual void set_title(std::string_view title) { (void)title; }
 
-protected:
     InputSink* sink_ = nullptr;
     Display* display_ = nullptr;
+
+private:
+    std::ostream* beep_log_ = nullptr;
 };
 
 // A host that shows nothing and sends nothing: what tests that need no screen get.

@@ -65,12 +65,17 @@ void SdlHost::attach(InputSink* sink, Display* display) {
     last_present_.reset();
 }
 
+std::string_view SdlHost::video_driver() const {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d ? d : "";
+}
+
 void SdlHost::set_title(std::string_view title) {
     const std::string t(title);
     SDL_SetWindowTitle(window_, t.c_str());
 }
 
-void SdlHost::beep(unsigned hz, Micros duration, Micros) {
+void SdlHost::play(unsigned hz, Micros duration, Micros) {
     if (!audio_) audio_.emplace();
     audio_->play(hz, duration);
 }

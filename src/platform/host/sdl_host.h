@@ -53,8 +53,9 @@ public:
 
     void attach(InputSink* sink, Display* display) override;
     void poll(Micros now, Micros max_wait) override;
-    void beep(unsigned hz, Micros duration, Micros now) override;
     void set_title(std::string_view title) override;
+    // SDL's name of the video driver it chose ("x11", "wayland", ... or "offscreen", "dummy").
+    std::string_view video_driver() const;
 
     // A frame at most this often: the display's refresh.
     static constexpr Micros kFrameInterval{14'286};  // 70 Hz
@@ -63,6 +64,7 @@ public:
 
 private:
     SdlHost(SdlOptions options, SDL_Window* window);
+    void play(unsigned hz, Micros duration, Micros now) override;
     void handle(const SDL_Event& e);
     void present(Micros now);
     // Draws the window rows that show changed frame rows (all of them after a resize).

@@ -15,6 +15,7 @@
 namespace rt {
 
 int Runtime::run_program(Proc main) {
+    stopped_.clear();
     Proc next = std::move(main);
     while (next) {
         try {
@@ -28,6 +29,7 @@ int Runtime::run_program(Proc main) {
             continue;
         } catch (const FatalError& e) {
             close_all_windows();
+            stopped_ = std::string("run-time error: ") + e.what();
             fatal_box(e.what());
         }
         in_idle_ = false;
@@ -67,12 +69,20 @@ void Runtime::stop(std::string_view message) {
     try {
         k = message_box("STOP", {std::string(message), "", "Esc: end the program    Enter: go on"},
                         {key::esc, key::enter}, 0x4F);
+    } catch (const ProgramEnd&) {
+        // A second Ctrl-Break or a close while the box shows.
+        in_stop_box_ = false;
+        stopped_ = message;
+        throw;
     } catch (...) {
         in_stop_box_ = false;
         throw;
     }
     in_stop_box_ = false;
-    if (k == key::esc) end_program();
+    if (k == key::esc) {
+        stopped_ = message;
+        end_program();
+    }
 }
 
 }  // namespace rt

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/pc/dos/dos.h"
 #include "platform/rt/errors.h"
 #include "platform/rt/window_state.h"
 
@@ -41,6 +42,8 @@ Runtime::~Runtime() {
     r.ax.set_h(0x49);
     r.es = data_segment_;
     m_.interrupt(kIntDos, r);
+    // However the program ended, DOS learns whether a stop ended it, for the front end to report.
+    m_.dos().set_stop_message(stopped_);
 }
 
 pc::FarPtr Runtime::data_item(std::uint8_t number) const {

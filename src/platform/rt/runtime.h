@@ -105,6 +105,10 @@ public:
     [[noreturn]] void end_program();
     // STOP(message): Esc (or Ctrl-Break while it shows) ends the program, Enter returns.
     void stop(std::string_view message);
+    // The program is ending because of `message` though its stop box returned (a fatal file error).
+    void stopped_on(std::string_view message) { stopped_ = message; }
+    // The message of the stop box or error box through which the program ended; empty otherwise.
+    const std::string& stopped() const { return stopped_; }
     void set_exit_code(int code) { exit_code_ = code; }
     // Ctrl-Break and a host close request are taken at every poll of the run time.
     void check_events();
@@ -240,6 +244,7 @@ private:
     int exit_code_ = 0;
     bool break_pending_ = false;
     bool in_stop_box_ = false;
+    std::string stopped_;
     pc::Machine::Handler old_int1b_, old_int24_;
 
     // Screen.

@@ -32,6 +32,7 @@ public:
     void progexit() { trace.push_back("PROGEXIT " + std::to_string(break_exit)); }
     void warnfs() {
         rt->stop("File Error: COLOR: FILE NOT FOUND");
+        rt->stopped_on("File Error: COLOR: FILE NOT FOUND");
         rt->restart([this] { progexit(); });
     }
     // `before_init`, `in_main` and `after_main` are what the program does at those points.
@@ -77,16 +78,18 @@ TEST_F(LifecycleTest, ProgramEndCourses) {
         const char* name;
         Step before_init, in_main, after_main;
         std::vector<std::string> trace;
+        std::string stopped;  // the message the program ended on, for DOS and the front end
     } cases[] = {
-        {"normal end", none, none, none, {"ROOT", "MAIN returns", "ROOT returns", "PROGEXIT 0"}},
-        {"stop box Esc in MAIN", none, stop_with(0x011B), none, {"ROOT", "CKBREAK", "PROGEXIT 1"}},
+        {"normal end", none, none, none, {"ROOT", "MAIN returns", "ROOT returns", "PROGEXIT 0"}, ""},
+        {"stop box Esc in MAIN", none, stop_with(0x011B), none, {"ROOT", "CKBREAK", "PROGEXIT 1"}, "Stop here"},
         {"stop box Enter in MAIN", none, stop_with(0x1C0D), none,
-         {"ROOT", "after stop", "MAIN returns", "ROOT returns", "PROGEXIT 0"}},
-        {"stop box Esc after MAIN", none, none, stop_with(0x011B), {"ROOT", "MAIN returns", "PROGEXIT 0"}},
-        {"stop box Esc before start-up", stop_with(0x011B), none, none, {"ROOT"}},
+         {"ROOT", "after stop", "MAIN returns", "ROOT returns", "PROGEXIT 0"}, ""},
+        {"stop box Esc after MAIN", none, none, stop_with(0x011B), {"ROOT", "MAIN returns", "PROGEXIT 0"}, "Stop here"},
+        {"stop box Esc before start-up", stop_with(0x011B), none, none, {"ROOT"}, "Stop here"},
         {"WARNFS left with Enter", none, warnfs_with(0x1C0D), none,
-         {"ROOT", "PROGEXIT 0", "CKBREAK", "PROGEXIT 1"}},
-        {"WARNFS left with Esc", none, warnfs_with(0x011B), none, {"ROOT", "CKBREAK", "PROGEXIT 1"}},
+         {"ROOT", "PROGEXIT 0", "CKBREAK", "PROGEXIT 1"}, "File Error: COLOR: FILE NOT FOUND"},
+        {"WARNFS left with Esc", none, warnfs_with(0x011B), none, {"ROOT", "CKBREAK", "PROGEXIT 1"},
+         "File Error: COLOR: FILE NOT FOUND"},
     };
     for (const auto& c : cases) {
         trace.clear();
@@ -100,6 +103,9 @@ TEST_F(LifecycleTest, ProgramEndCourses) {
         EXPECT_EQ(rt->open_windows(), 0u) << c.name;
         EXPECT_EQ(snapshot(), before) << c.name;  // every window restored on the way out
         EXPECT_FALSE(rt->restart_proc_set()) << c.name;
+        EXPECT_EQ(rt->stopped(), c.stopped) << c.name;
+        rt.reset();
+        EXPECT_EQ(m.dos().stop_message(), c.stopped) << c.name;
     }
 }
 
@@ -202,6 +208,7 @@ TEST_F(BreakTest, CtrlBreakAnsweredWithEnterGoesOnWithEscEnds) {
             EXPECT_EQ(trace, (std::vector<std::string>{"slot"}));
         else
             EXPECT_EQ(trace, (std::vector<std::string>{"key 107", "slot"}));
+        EXPECT_EQ(rt.stopped(), c.ends ? "Ctrl-Break pressed" : "");
     }
 }
 
@@ -225,6 +232,7 @@ TEST_F(BreakTest, FatalErrorShowsItsBoxUntilAKeyThenEndsThroughTheSlot) {
     });
     EXPECT_TRUE(box_seen);
     EXPECT_EQ(trace, (std::vector<std::string>{"slot", "second"}));
+    EXPECT_EQ(rt.stopped(), "run-time error: ASK/ACCEPT IN IDLE PROCEDURE");
 }
 
 TEST_F(BreakTest, HostCloseRequestIsAProgramEnd) {
@@ -242,6 +250,7 @@ TEST_F(BreakTest, HostCloseRequestIsAProgramEnd) {
         rt.ask();
     });
     EXPECT_EQ(trace, (std::vector<std::string>{"slot"}));
+    EXPECT_EQ(rt.stopped(), "") << "a close is no stop";
 }
 
 TEST_F(BreakTest, HelpWindowAndCriticalErrorBox) {

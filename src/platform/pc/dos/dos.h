@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/pc/dos/arena.h"
@@ -57,6 +58,11 @@ public:
     // Starts a registered program as the first program and runs it to its end; its exit code.
     // Throws std::invalid_argument when no such program is registered.
     int start(std::string_view program, std::string_view tail);
+
+    // The message of the run time's stop box or error box through which the program that ended last
+    // ended, empty when it ended otherwise (set as its run time goes; the front end reports it).
+    const std::string& stop_message() const { return stop_message_; }
+    void set_stop_message(std::string message) { stop_message_ = std::move(message); }
 
     // A PSP with an environment copy and the command tail, owned by itself, a child of the
     // current program; it does not run anything. Throws std::runtime_error when memory is full.
@@ -152,6 +158,7 @@ private:
     FarPtr dta_{};
     std::string cwd_;  // components without the leading backslash, "" at the root
     std::uint16_t last_exit_ = 0;  // AH termination type, AL exit code, read once by 4Dh
+    std::string stop_message_;
     std::optional<std::uint8_t> command_result_;
     std::uint16_t last_error_ = 0;
     std::optional<std::uint8_t> pending_scan_;  // second half of an extended key read through 07h/08h

@@ -187,6 +187,7 @@ std::optional<std::uint8_t> Dos::exec(std::string_view path, std::string_view ta
 
     const ProgramMain main = program->main;  // the registry may change while it runs
     std::uint8_t code = 0, type = 0;
+    stop_message_.clear();
     try {
         code = std::uint8_t(main(m_, child));
     } catch (const ProgramExit& e) {

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "platform/host/headless.h"
+#include "platform/pc/devices/speaker.h"
+#include "platform/pc/dos/dos.h"
 #include "platform/pc/restart.h"
 
 namespace boot {
@@ -48,8 +50,8 @@ int known_screen(pc::Machine& m, std::string_view) {
     return 0;
 }
 
-int run_script(const std::string& script, const fs::path& dir, const Start& start, std::string* err_out = nullptr) {
-    Options o;
+int run_script(const std::string& script, const fs::path& dir, const Start& start, std::string* err_out = nullptr,
+               Options o = {}) {
     o.script = dir / "script.txt";
     host::HeadlessHost host(host::parse_script(script));
     std::ostringstream err;
@@ -91,6 +93,76 @@ TEST(Run, AFailedStepEndsTheRunWithStatusThree) {
     EXPECT_EQ(run_script("wait-text 1 1 \"never\" 1", d.path, known_screen, &err), kExitScriptFailed);
     EXPECT_NE(err.find("test: script "), std::string::npos) << err;
     EXPECT_NE(err.find("line 1: wait-text: \"never\" did not appear"), std::string::npos) << err;
+}
+
+TEST(Run, AProgramThatEndsBeforeItsScriptFailsNamingTheFirstStepLeft) {
+    TempDir d;
+    auto quick = [](pc::Machine& m, std::string_view) {
+        m.sleep(500ms);
+        return 0;
+    };
+    struct Case {
+        std::string script;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"wait 1\nexpect-text 1 1 \"x\"\nwait 1\n", kExitScriptFailed,
+         "test: script " + (d.path / "script.txt").string() + ": line 2: the program ended before this step\n"},
+        {"wait 1\n\n# a screenshot once it has gone\nwait 3\nscreenshot " + (d.path / "late.png").string() + "\n",
+         kExitScriptFailed, "line 5: the program ended before this step"},
+        // Half typed when the program ends.
+        {"wait 0.4\ntype \"abcdef\"\nwait 1\n", kExitScriptFailed, "line 2: the program ended before this step"},
+        {"wait 0.5\nwait-text 1 1 \"x\" 5\n", kExitScriptFailed, "line 2: the program ended before this step"},
+        {"wait 1\nwait 10\nclose\nwait 5\n", 0, ""},  // trailing waits and a close ask nothing of it
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string err;
+        EXPECT_EQ(run_script(c.script, d.path, quick, &err), c.status);
+        if (c.err.empty())
+            EXPECT_EQ(err, "");
+        else
+            EXPECT_NE(err.find(c.err), std::string::npos) << err;
+    }
+    EXPECT_FALSE(fs::exists(d.path / "late.png"));
+}
+
+TEST(Run, AStopIsReportedWithStatusOneUnlessTheProgramSetsItsOwnCode) {
+    TempDir d;
+    for (int code : {0, 4}) {
+        SCOPED_TRACE(code);
+        auto stopped = [code](pc::Machine& m, std::string_view) {
+            m.dos().set_stop_message("File Error: COLOR: FILE NOT FOUND");
+            return code;
+        };
+        std::string err;
+        EXPECT_EQ(run_script("", d.path, stopped, &err), code ? code : kExitFailure);
+        EXPECT_EQ(err, "test: stopped: File Error: COLOR: FILE NOT FOUND\n");
+    }
+}
+
+TEST(Run, DumpsAtTheEndAndABeepLog) {
+    TempDir d;
+    Options o;
+    o.dump_at_exit = d.path / "end";
+    o.beep_log = d.path / "beeps.txt";
+    auto start = [](pc::Machine& m, std::string_view) {
+        m.mem().write8({0xB800, 0}, 'Z');
+        m.speaker().beep(800, pc::Micros{109'850});  // two ticks
+        m.speaker().beep(0, pc::Micros{54'925});     // a pause of one
+        m.speaker().beep(440, 60ms);                 // part of a tick
+        m.mem().write8({0xB800, 2}, 'Y');            // the last change shows
+        return 0;
+    };
+    std::string err;
+    EXPECT_EQ(run_script("wait 5", d.path, start, &err, o), 0);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(read_file(d.path / "beeps.txt"), "0.000 800 2\n0.109 0 1\n0.164 440 1.09\n");
+    EXPECT_EQ(read_file(d.path / "end-screen.txt").substr(0, 2), "ZY");
+    EXPECT_FALSE(read_file(d.path / "end-palette.txt").empty());
+    EXPECT_FALSE(read_file(d.path / "end-font.txt").empty());
+    EXPECT_EQ(read_file(d.path / "end.png").substr(1, 3), "PNG");
 }
 
 TEST(Run, ARestartBuildsAFreshMachineThatGoesOnInTime) {
@@ -154,7 +226,11 @@ TEST(Run, CommandLineErrorsHelpAndVersion) {
         {{"--bogus"}, kExitUsage, "", "test: unknown option '--bogus'\nusage: test [options]"},
         {{"--scale", "0"}, kExitUsage, "", "test: --scale: expected a whole number"},
         {{"--script", bad.string()}, kExitUsage, "", "test: " + bad.string() + ": line 3: unknown key 'Hyper'\n"},
-        {{"--script", (d.path / "missing.txt").string()}, kExitUsage, "", "test: cannot read script "},
+        {{"--script", (d.path / "missing.txt").string()}, kExitUsage, "",
+         "test: cannot read script " + (d.path / "missing.txt").string() + ": No such file or directory\n"},
+        {{"--script", d.path.string()}, kExitUsage, "", ": Is a directory\n"},
+        {{"--printer", (d.path / "no" / "LPT1.PRN").string()}, kExitUsage, "",
+         "test: --printer: cannot write '" + (d.path / "no" / "LPT1.PRN").string() + "': No such file or directory\n"},
         {{"--help"}, 0, "usage: test [options] [-- command tail]\n", ""},
         {{"--version"}, 0, "test 1.0.0\n", ""},
     };
@@ -190,6 +266,26 @@ TEST(Run, AScriptRunsHeadlessOnTheVirtualClock) {
     EXPECT_EQ(tail, " A B");
     EXPECT_GE(ended, 30s);
     EXPECT_EQ(err, "");
+}
+
+TEST(Run, OnlyARealVideoDriverIsAWindow) {
+    for (const char* name : {"x11", "wayland", "KMSDRM", "windows", "cocoa"}) EXPECT_TRUE(is_real_video_driver(name)) << name;
+    for (const char* name : {"offscreen", "dummy", "evdev", "Offscreen", ""}) EXPECT_FALSE(is_real_video_driver(name)) << name;
+}
+
+// pcdemo run from a directory of the user's: every path given is taken from there.
+TEST(Run, PathsAreTakenFromTheDirectoryTheCommandRunsIn) {
+    const fs::path exe = fs::path(KV_BINARY_DIR) / "pcdemo";
+    if (!fs::exists(exe)) GTEST_SKIP() << "pcdemo is not built";
+    TempDir d;
+    fs::create_directories(d.path / "shots");
+    fs::create_directories(d.path / "disk");
+    std::ofstream(d.path / "demo.txt") << "wait-text 1 3 \"PCDEMO\"\nscreenshot shots/s.png\ndump-screen s.txt\nkey Enter\n";
+    const std::string cmd = "cd " + d.path.string() + " && " + exe.string() +
+                            " --script demo.txt --dir disk --printer out.prn --dump-at-exit shots/end 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    for (const char* f : {"shots/s.png", "s.txt", "shots/end.png", "shots/end-screen.txt"})
+        EXPECT_TRUE(fs::exists(d.path / f)) << f;
 }
 
 // pcdemo through its command line, twice: the same screenshot and dump.

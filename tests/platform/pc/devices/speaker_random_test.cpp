@@ -20,7 +20,7 @@ Config virtual_config(std::uint32_t seed = 0) {
 }
 
 struct BeepRecorder : host::Host {
-    void beep(unsigned hz, Micros duration, Micros now) override { beeps.push_back({now, hz, duration}); }
+    void play(unsigned hz, Micros duration, Micros now) override { beeps.push_back({now, hz, duration}); }
     std::vector<Beep> beeps;
 };
 
