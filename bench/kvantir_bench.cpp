@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/about.h"
 #include "app/kvantir.h"
 #include "app/order.h"
 #include "app/palettes.h"
@@ -89,6 +90,15 @@ void BM_OrderFormPrinted(benchmark::State& state) {
     for (auto _ : state) app::ORDER(o.k);
 }
 BENCHMARK(BM_OrderFormPrinted)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_AboutWindowOpenedDrawnAndClosed(benchmark::State& state) {
+    Object o("about");
+    for (auto _ : state) {
+        rt::Window w = o.rt.open_screen(app::ABOUT_WINDOW());
+        w.close();
+    }
+}
+BENCHMARK(BM_AboutWindowOpenedDrawnAndClosed)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
