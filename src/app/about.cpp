@@ -1,6 +1,12 @@
 #include "app/about.h"
 
+#include "app/kvantir.h"
 #include "app/maker.h"
+#include "framework/core/form_context.h"
+#include "framework/files/cfm.h"
+#include "framework/widgets/k_button.h"
+#include "framework/widgets/marquee.h"
+#include "platform/rt/functions.h"
 
 namespace app {
 
@@ -58,6 +64,33 @@ const rt::ScreenDef& ABOUT_WINDOW() {
         return d;
     }();
     return def;
+}
+
+void ABOUT(Kvantir& k) {
+    auto& G = k.G;
+    fw::FormContext context(k, "ABOUT", "VTM_Generic", 0);
+    G.RIGHT_BUTTON_EXIT = 0;
+    G.EVENT_HANDLED = 0;
+    // A press still latched from before (the one that stopped the last marquee, say) would fire
+    // "Done" at its first drawing: an Enter that MAIN would take after the window is gone.
+    k.modules.call("CLEARBTNPRS");
+    rt::SHORT instance = rt::SHORT(rt::text_number(fw::CFM_INIT(k, "ABOUT")));
+    rt::String<20> alias_slot;
+    k.modules.call("SAVE_ALIAS", {rt::Arg(alias_slot)});
+
+    rt::Window window = k.rt.open_screen(ABOUT_WINDOW());
+    // The copyright sign, the key hint and the badge keep their cells' colours.
+    if (k.rt.colour()) k.rt.set_colour();
+    k.rt.show(11, 55, fw::chr(0xC8) + fw::chr(0xBB));
+    k.rt.show(17, 16, fw::chr(0xEB) + "=Done");
+    k.rt.show(17, 62, fw::chr(0xFD));
+    fw::K_BUTTON(k, "Done", 14, 51, 1, 3, 7, 0, rt::key::enter);
+    fw::K_MARQUEE(k, 11, 22, 75, 2, 15, "Custom Software", "Computer Consulting", maker::TELEPHONE, 0);
+    window.close();
+
+    fw::CFM_EXIT(k, "ABOUT", rt::VarRef::of(instance));
+    context.leave();
+    k.modules.call("REST_ALIAS", {rt::Arg(alias_slot)});
 }
 
 }  // namespace app

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/kvantir.h"
@@ -57,6 +59,20 @@ public:
     std::vector<std::uint8_t> context_bytes() const {
         const auto b = k->G.PROC_CONTEXT.group.bytes();
         return {b.begin(), b.end()};
+    }
+    // A PROC_CONTEXT seen inside a form called from this desk's MAIN: the form's own pair over
+    // MAIN's, the four flags and SHOW_POINTER 0, the pointer limits as the caller had them.
+    static void expect_inside(const std::vector<std::uint8_t>& bytes, std::string_view name, std::string_view tmpl) {
+        fw::ProcContext inside;
+        ASSERT_EQ(bytes.size(), inside.group.size());
+        std::copy(bytes.begin(), bytes.end(), inside.group.bytes().begin());
+        EXPECT_EQ(inside.CURRENT_PROC_NAME().clip(), name);
+        EXPECT_EQ(inside.CURRENT_TEMPLATE().clip(), tmpl);
+        EXPECT_EQ(inside.CALLER_PROC_NAME().clip(), "MAIN");
+        EXPECT_EQ(inside.CALLER_TEMPLATE().clip(), "PemraForm");
+        for (int n = 1; n <= 4; ++n) EXPECT_EQ(inside.PROC_FLAG(n), 0) << n;
+        EXPECT_EQ(inside.SHOW_POINTER(), 0);
+        EXPECT_EQ(inside.LIMIT(fw::proc_context::LIMIT_TOP), 3);
     }
     // The file manager's registrations of a procedure name, as their instance texts.
     std::vector<std::string> registrations(std::string_view name) {

@@ -263,15 +263,7 @@ TEST(Order, LeavesTheCallersStateAsItWas) {
         // Inside: its own pair over the caller's, the flags and SHOW_POINTER 0, the limits kept;
         // registered as instance 1.
         ASSERT_FALSE(w.writes.empty());
-        fw::ProcContext inside;
-        std::copy(w.writes[0].context.begin(), w.writes[0].context.end(), inside.group.bytes().begin());
-        EXPECT_EQ(inside.CURRENT_PROC_NAME().clip(), "ORDER");
-        EXPECT_EQ(inside.CURRENT_TEMPLATE().clip(), "MemReport");
-        EXPECT_EQ(inside.CALLER_PROC_NAME().clip(), "MAIN");
-        EXPECT_EQ(inside.CALLER_TEMPLATE().clip(), "PemraForm");
-        for (int n = 1; n <= 4; ++n) EXPECT_EQ(inside.PROC_FLAG(n), 0) << n;
-        EXPECT_EQ(inside.SHOW_POINTER(), 0);
-        EXPECT_EQ(inside.LIMIT(fw::proc_context::LIMIT_TOP), 3);
+        Desk::expect_inside(w.writes[0].context, "ORDER", "MemReport");
         EXPECT_EQ(w.writes[0].registrations, std::vector<std::string>{"1 "});
 
         // A second call is instance 1 again.
