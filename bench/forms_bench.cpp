@@ -1,7 +1,9 @@
 // One pass of a form's loop around a click, on a 15-field form laid out like the main screen: the
 // hit tests (CKFIELDS walking fields 14 to 2, GETICONS reading the label under the press) and four
 // push buttons drawn. The press lies where nothing is hit, so every test runs its whole course and
-// the latch stays for the next pass. Also a single button drawn and a single latch test, for scale.
+// the latch stays for the next pass. Also a single button drawn and a single latch test, for scale;
+// and a held button's loop on the driver on the real clock, where its CPU time against its wall time
+// shows what the loop costs the host.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include "framework/core/vtm.h"
 #include "framework/ext/modules.h"
 #include "framework/widgets/k_button.h"
+#include "platform/host/headless.h"
 #include "platform/pc/dos/dos.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/mouse/mouse.h"
@@ -100,6 +103,28 @@ void BM_LatchTest(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(fw::FFBTNPRSIN(f.vtm, 23, 33, 1, 13, 1));
 }
 BENCHMARK(BM_LatchTest)->Unit(benchmark::kMicrosecond);
+
+// 1000 status queries in a row with the left button held, as K_BUTTON's pressed loop makes them, on
+// the real clock with a headless host that sleeps for the waits it is asked for.
+void BM_HeldButtonLoopRealTime(benchmark::State& state) {
+    host::HeadlessHost h(std::nullopt, true);
+    pc::Config c;
+    c.clock = pc::ClockMode::real;
+    c.mouse = true;
+    pc::Machine m(c, &h);
+    pc::Regs reset;
+    m.interrupt(0x33, reset);
+    m.mouse().host_button(host::MouseButton::left, true);
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            pc::Regs r;
+            r.ax.x = 0x0003;
+            m.interrupt(0x33, r);
+            benchmark::DoNotOptimize(r.bx.x);
+        }
+    }
+}
+BENCHMARK(BM_HeldButtonLoopRealTime)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
