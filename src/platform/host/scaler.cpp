@@ -7,9 +7,8 @@ namespace host {
 
 namespace {
 
+// a and b mixed, b weighing w of 256 (0 < w < 256); red and blue go in one multiplication.
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-    if (w == 0) return a;
-    if (w >= 256) return b;
     const std::uint32_t rb = ((a & 0xFF00FF) * (256 - w) + (b & 0xFF00FF) * w) >> 8;
     const std::uint32_t g = ((a & 0x00FF00) * (256 - w) + (b & 0x00FF00) * w) >> 8;
     return 0xFF000000u | (rb & 0xFF00FF) | (g & 0x00FF00);
@@ -17,22 +16,25 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
 
 }  // namespace
 
+// Sharp bilinear: the frame is blown up by the whole multiple at or above the target (as pixel
+// blocks), and that is reduced to the target with linear filtering. Each window pixel then mixes two
+// frame pixels only where it falls across the edge of two blocks.
 std::vector<Scaler::Tap> Scaler::taps(int src, int dst) {
     std::vector<Tap> t(std::size_t(std::max(dst, 0)));
     if (src <= 0 || dst <= 0) return t;
-    const double scale = double(dst) / src;
+    const int k = std::max(1, (dst + src - 1) / src);
+    const double step = double(src) * k / dst;  // blown-up pixels a window pixel spans
     for (int x = 0; x < dst; ++x) {
-        // Where the window pixel's centre falls in the frame, relative to frame pixel centres.
-        const double u = (x + 0.5) / scale - 0.5;
-        const double i = std::floor(u);
-        const double f = u - i;
-        // Only the part of the window pixel past the block edge takes the next pixel.
-        const double w = std::clamp((f - 0.5) * scale + 0.5, 0.0, 1.0);
+        // The window pixel's centre among the centres of the blown-up pixels.
+        const double u = (x + 0.5) * step - 0.5;
+        const int i = int(std::floor(u));
         Tap& tap = t[std::size_t(x)];
-        tap.i = std::clamp(int(i), 0, src - 1);
-        tap.w = int(i) + 1 < src && int(i) >= 0 ? std::uint32_t(std::lround(w * 256)) : 0;
+        const int a = std::clamp(i < 0 ? 0 : i / k, 0, src - 1), b = (i + 1) / k;
+        tap.i = a;
+        if (i < 0 || b == a || b >= src) continue;
+        tap.w = std::uint32_t(std::lround((u - i) * 256));
         if (tap.w >= 256) {
-            ++tap.i;
+            tap.i = b;
             tap.w = 0;
         }
     }

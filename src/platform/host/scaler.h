@@ -1,8 +1,9 @@
 #pragma once
-// Scales a frame onto a rectangle of the window: every frame pixel stays a solid block, and only
-// where a block edge falls inside a window pixel are the two neighbours mixed by how much of each it
-// covers. At whole multiples that is plain pixel doubling; at 4:3 from 720x400 text stays crisp
-// without uneven rows.
+// Scales a frame onto a rectangle of the window, "sharp bilinear": the frame blown up by the whole
+// multiple at or above the target, then reduced to the target with linear filtering. Every frame
+// pixel stays a solid block with at most one mixed window row or column at each of its edges; at
+// whole multiples that is plain pixel doubling, and at 4:3 from 720x400 text stays crisp without
+// uneven rows.
 
 #include <cstdint>
 #include <utility>

@@ -62,6 +62,31 @@ TEST(Scaler, FourThirdsKeepsBlocksSolidAndMixesOnlyAtTheirEdges) {
     }
 }
 
+// Sharp bilinear at 4:3: the frame blown up twice (1440x800), then filtered down to 960x720. Window
+// column x samples the blown-up frame at 1.5 x + 0.25, row y at 10/9 y + 1/18; a window pixel mixes
+// two frame pixels only where that lands between blocks, by how far past the last centre it lands.
+TEST(Scaler, FourThirdsMixesByWhereTheWindowPixelFallsInTheBlownUpFrame) {
+    auto grey = [](std::uint32_t v) { return 0xFF000000u | v << 16 | v << 8 | v; };
+    Scaler s;
+    s.configure(720, 400, 960, 720);
+    // Columns black, white, black, white ...: 0 pure, 1 and 2 three quarters white, 3 black (frame
+    // column 2), 4 white (3), 5 and 6 a quarter white, 7 white (5).
+    const Frame cols = stripes(720, 400, true);
+    std::vector<std::uint32_t> line(960);
+    s.row(cols, 0, line.data());
+    const std::uint32_t across[] = {0x00, 0xBF, 0xBF, 0x00, 0xFF, 0x3F, 0x3F, 0xFF};
+    for (std::size_t x = 0; x < std::size(across); ++x) EXPECT_EQ(line[x], grey(across[x])) << x;
+    // Rows black, white, ...: 0 black, 1 a sixth white (43/256), 2 white, 3 white with 100/256 of
+    // black, 4 black (frame row 2).
+    const Frame rows = stripes(720, 400, false);
+    const std::uint32_t down[] = {0x00, 0x2A, 0xFF, 0x9B, 0x00};
+    s.forget();
+    for (int y = 0; y < int(std::size(down)); ++y) {
+        s.row(rows, y, line.data());
+        EXPECT_EQ(line[0], grey(down[y])) << y;
+    }
+}
+
 TEST(Scaler, ForgetsRowsWhenTheFrameChanges) {
     Frame f = stripes(4, 4, false);
     Scaler s;
