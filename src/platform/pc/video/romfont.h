@@ -1,6 +1,7 @@
 #pragma once
 // The adapter's ROM character sets, code page 437: one byte per pixel row, top row first, bit 7
-// the leftmost pixel. Generated at build time (tools/romfont) from Debian's 8x16 console font.
+// the leftmost pixel. Generated at build time (tools/romfont) from Debian's console fonts: the 8x16
+// console font and the PC's 8x14 and 8x8 designs of code pages 865 and 850.
 
 #include <array>
 #include <cstdint>

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -149,19 +150,62 @@ TEST(Int10Font, FontInformationPointsAtTheRomSets) {
     }
 }
 
-TEST(RomFont, DerivedSetsFollowTheirRule) {
-    for (int code = 0; code < 256; ++code) {
+// What a readable ROM set has, in each height: a blank 00h, solid and half blocks (the 8x16 set's
+// upper half is 7 rows, its lower 9, as IBM drew them), box lines that
+// run from edge to edge, and no two printable ASCII characters alike (OR-ing rows of the 8x16 set
+// made the small "e" a "c").
+TEST(RomFont, EachSetIsAReadableDesign) {
+    for (const int h : {16, 14, 8}) {
+        SCOPED_TRACE(h);
+        const auto set = romfont::set(h);
+        auto row = [&](int code, int y) { return set[std::size_t(code * h + y)]; };
+        for (int y = 0; y < h; ++y) {
+            EXPECT_EQ(row(0x00, y), 0);
+            EXPECT_EQ(row(0xDB, y), 0xFF);                       // full block
+            EXPECT_EQ(row(0xDF, y) ^ row(0xDC, y), 0xFF);        // upper and lower half blocks
+            EXPECT_TRUE(row(0xDF, y) == 0xFF || row(0xDF, y) == 0x00);
+            EXPECT_EQ(row(0xB3, y), row(0xB3, 0));               // | the same in every row
+            EXPECT_EQ(row(0xC5, 0), row(0xB3, 0));               // + meets it top and bottom
+            EXPECT_EQ(row(0xC5, h - 1), row(0xB3, 0));
+        }
+        EXPECT_NE(row(0xB3, 0), 0);
+        EXPECT_EQ(row(0xDF, 0), 0xFF);
+        EXPECT_EQ(row(0xDC, h - 1), 0xFF);
+        EXPECT_LE(std::abs(std::count(set.begin() + 0xDF * h, set.begin() + 0xE0 * h, 0xFF) - h / 2), 1);
+        EXPECT_EQ(std::count_if(set.begin() + 0xC4 * h, set.begin() + 0xC5 * h, [](std::uint8_t b) { return b == 0xFF; }),
+                  std::ptrdiff_t(std::count(set.begin() + 0xCD * h, set.begin() + 0xCE * h, std::uint8_t(0xFF))) / 2)
+            << "the double line is two single ones";
+        for (int a = 0x21; a < 0x7F; ++a)
+            for (int b = a + 1; b < 0x7F; ++b)
+                ASSERT_FALSE(std::equal(set.begin() + a * h, set.begin() + (a + 1) * h, set.begin() + b * h))
+                    << char(a) << " and " << char(b) << " look alike";
+    }
+}
+
+// The 8x14 and 8x8 designs have every character of code page 437 at its code but the cent and yen
+// signs (9Bh, 9Dh: code pages 850 and 865 hold other letters there); those two are derived.
+TEST(RomFont, WhatNoDesignHasIsDerivedFromThe8x16Set) {
+    for (const int code : {0x9B, 0x9D}) {
         const std::uint8_t* g16 = &romfont::k8x16[std::size_t(code) * 16];
         const bool keep_top = g16[0] && !g16[14] && !g16[15];
         for (int y = 0; y < 14; ++y)
-            ASSERT_EQ(romfont::k8x14[std::size_t(code * 14 + y)], g16[y + (keep_top ? 0 : 1)]) << code;
+            EXPECT_EQ(romfont::k8x14[std::size_t(code * 14 + y)], g16[y + (keep_top ? 0 : 1)]) << code;
         for (int y = 0; y < 8; ++y)
-            ASSERT_EQ(romfont::k8x8[std::size_t(code * 8 + y)], g16[2 * y] | g16[2 * y + 1]) << code;
+            EXPECT_EQ(romfont::k8x8[std::size_t(code * 8 + y)], g16[2 * y] | g16[2 * y + 1]) << code;
     }
-    for (int y = 0; y < 16; ++y) {
-        EXPECT_EQ(romfont::k8x16[std::size_t(y)], 0);            // 00h blank
-        EXPECT_EQ(romfont::k8x16[0xDB * 16 + std::size_t(y)], 0xFF);  // DBh full block
-    }
+}
+
+// The small e and c as the PC's 8x8 and 8x14 sets draw them: the e keeps its eye and its bar apart.
+TEST(RomFont, TheSmallEAndCAreThePcDesigns) {
+    auto glyph = [](int h, char c) {
+        const auto set = romfont::set(h);
+        return std::vector<std::uint8_t>(set.begin() + c * h, set.begin() + (c + 1) * h);
+    };
+    using G = std::vector<std::uint8_t>;
+    EXPECT_EQ(glyph(8, 'e'), (G{0x00, 0x00, 0x7C, 0xC6, 0xFE, 0xC0, 0x7C, 0x00}));
+    EXPECT_EQ(glyph(8, 'c'), (G{0x00, 0x00, 0x7C, 0xC6, 0xC0, 0xC6, 0x7C, 0x00}));
+    EXPECT_EQ(glyph(14, 'e'), (G{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7C, 0xC6, 0xFE, 0xC0, 0xC6, 0x7C, 0x00, 0x00}));
+    EXPECT_EQ(glyph(14, 'c'), (G{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7C, 0xC6, 0xC0, 0xC0, 0xC6, 0x7C, 0x00, 0x00}));
 }
 
 }  // namespace
