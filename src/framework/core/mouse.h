@@ -15,6 +15,8 @@ class Vtm;
 bool FFBTNPRSIN(Vtm& vtm, int row, int col, int rows, int cols, rt::BYTE button);
 // `button` is held down now.
 bool FFBTNDOWN(Vtm& vtm, rt::BYTE button);
+// The column under the pointer now (not the latched press's); 0 without a driver.
+int FLMSEPTRCOL(Vtm& vtm);
 // Empties the latches of every button.
 void CLEARBTNPRS(Vtm& vtm);
 // The label under the latched press of `button`; sets the current key code to the Alt key of the
