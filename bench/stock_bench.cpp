@@ -1,5 +1,6 @@
 // The framework's stock procedures: a GETOPT pass over a menu of 20 options, AISET on a settings file
-// of 1,000 lines, SYSINC on a keyed file of 10,000 records; on the virtual clock.
+// of 1,000 lines, SYSINC on a keyed file of 10,000 records, and one drawing of each widget with
+// nothing latched (through the mouse driver); on the virtual clock.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,9 @@
 #include "framework/core/record_helpers.h"
 #include "framework/core/vtm.h"
 #include "framework/ext/modules.h"
+#include "framework/widgets/k_navigate.h"
+#include "framework/widgets/k_spin.h"
+#include "framework/widgets/k_status.h"
 #include "platform/pc/dos/dos.h"
 #include "platform/pc/machine.h"
 #include "platform/rt/runtime.h"
@@ -26,18 +30,18 @@ std::filesystem::path fresh_dir(const char* name) {
     return d;
 }
 
-pc::Config config(const std::filesystem::path& dir) {
+pc::Config config(const std::filesystem::path& dir, bool mouse) {
     pc::Config c;
     c.clock = pc::ClockMode::virtual_;
-    c.mouse = false;
+    c.mouse = mouse;
     c.drive_c = dir;
     return c;
 }
 
 struct Program {
-    explicit Program(const char* name)
+    explicit Program(const char* name, bool mouse = false)
         : dir(fresh_dir(name)),
-          m(config(dir)),
+          m(config(dir, mouse)),
           rt(m, rt::ProgramContext{m.dos().create_psp("C:\\KVANTIR.EXE", "")}),
           vtm(rt) {
         fw::ext::load_kvantir_modules(vtm.modules);
@@ -104,6 +108,32 @@ void BM_SysincOnTenThousandRecords(benchmark::State& state) {
     for (auto _ : state) fw::SYSINC(p.vtm, file, "INV:DOWN", file.field("INV:SEQ"));
 }
 BENCHMARK(BM_SysincOnTenThousandRecords)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Each widget as a form's loop draws it on every pass, with a mouse driver and nothing latched.
+template <class Draw>
+void widget(benchmark::State& state, Draw draw) {
+    Program p("widget", true);
+    p.vtm.modules.call("INITMSE");
+    p.vtm.G.MOUSE_PRESENT = 1;
+    p.vtm.G.EDGE_TOP = std::string(1, char(220));
+    p.vtm.G.EDGE_BOTTOM = std::string(1, char(223));
+    rt::SHORT value = 50;
+    for (auto _ : state) draw(p.vtm, value);
+}
+void spin(fw::Vtm& v, rt::SHORT& x) { fw::K_SPIN(v, rt::VarRef::of(x), 10, 20, 10, 100, 0, 10, 3, 7, 14, 1); }
+void spin2(fw::Vtm& v, rt::SHORT& x) { fw::K_SPIN2(v, rt::VarRef::of(x), 10, 40, 3, 7); }
+void mem(fw::Vtm& v, rt::SHORT&) { fw::K_MEM(v, 1, 15, 4, 14, 2, 10); }
+void idle(fw::Vtm& v, rt::SHORT&) { fw::K_IDLE(v, "KESTROFX", 1, 3, 4, 1, 15, 4, 14); }
+void vcr(fw::Vtm& v, rt::SHORT&) { fw::K_VCR(v, 17, 10, 3, 7, 1); }
+void lookup(fw::Vtm& v, rt::SHORT&) { fw::K_LOOKUP(v, 1, 14, 24, 3, 7, 1, 2058); }
+void scroll(fw::Vtm& v, rt::SHORT&) { fw::K_SCROLL(v, 4, 75, 10, 3, 7, 1); }
+BENCHMARK_CAPTURE(widget, K_SPIN, spin)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(widget, K_SPIN2, spin2)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(widget, K_MEM, mem)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(widget, K_IDLE, idle)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(widget, K_VCR, vcr)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(widget, K_LOOKUP, lookup)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(widget, K_SCROLL, scroll)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 #include "framework/core/vtm_idle.h"
 #include "framework/mouse_fixture.h"
 #include "framework/widgets/k_navigate.h"
-#include "widget_paint.h"
+#include "widget_fixture.h"
 
 namespace fw::test {
 namespace {
@@ -18,12 +18,9 @@ namespace {
 constexpr int kShade = 3, kBack = 7, kFore = 1;
 constexpr int kRow = 12, kCol = 30;
 
-// A form over a busy screen with three key-wait fields; ACCEPT has completed field 2.
-struct Form : MouseProgram {
-    explicit Form(MouseOptions o = {}) : MouseProgram(o) {
-        p.vtm->G.EDGE_TOP = std::string(1, char(kEdgeTop));
-        p.vtm->G.EDGE_BOTTOM = std::string(1, char(kEdgeBottom));
-        busy_screen(*p.rt);
+// A form over a busy screen with three fields; ACCEPT has completed field 2.
+struct Form : WidgetProgram {
+    explicit Form(MouseOptions o = {}) : WidgetProgram(o) {
         def.row = 1;
         def.col = 1;
         def.items = {rt::EntryField{25, 1, std::nullopt, rt::Picture::none(), {}},
@@ -35,7 +32,6 @@ struct Form : MouseProgram {
         before = snapshot(*p.rt);
         p.rt->set_idle([this] { VTM_IDLE(*p.vtm); }, 0);
     }
-    bool latch_empty() { return p.modules().call_number("FFBTNPRSIN", {1, 1, 25, 80, 1}) == 0; }
     // The key a click delivered, as the program reads it next.
     rt::SHORT next_key() {
         p.rt->ask();
@@ -44,7 +40,6 @@ struct Form : MouseProgram {
 
     rt::ScreenDef def;
     rt::Window w;
-    Cells before;
 };
 
 struct VcrButton {

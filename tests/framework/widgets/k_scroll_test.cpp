@@ -10,7 +10,7 @@
 #include "framework/core/vtm.h"
 #include "framework/mouse_fixture.h"
 #include "framework/widgets/k_navigate.h"
-#include "widget_paint.h"
+#include "widget_fixture.h"
 
 namespace fw::test {
 namespace {
@@ -18,17 +18,10 @@ namespace {
 constexpr int kShade = 3, kBack = 7, kFore = 1;
 constexpr int kRow = 6, kCol = 70;
 
-struct Bar : MouseProgram {
-    explicit Bar(MouseOptions o = {}) : MouseProgram(o) {
-        p.vtm->G.EDGE_TOP = std::string(1, char(kEdgeTop));
-        p.vtm->G.EDGE_BOTTOM = std::string(1, char(kEdgeBottom));
-        busy_screen(*p.rt);
-        before = snapshot(*p.rt);
-    }
+struct Bar : WidgetProgram {
+    using WidgetProgram::WidgetProgram;
     void draw(int height) { K_SCROLL(*p.vtm, kRow, kCol, rt::SHORT(height), kShade, kBack, kFore); }
-    bool latch_empty() { return p.modules().call_number("FFBTNPRSIN", {1, 1, 25, 80, 1}) == 0; }
     std::vector<std::uint16_t> keys() { return p.bios_keys(); }
-    Cells before;
 };
 
 enum class Arrow { none, up, down };

@@ -9,7 +9,7 @@
 #include "framework/mouse_fixture.h"
 #include "framework/widgets/k_spin.h"
 #include "platform/pc/devices/speaker.h"
-#include "widget_paint.h"
+#include "widget_fixture.h"
 
 namespace fw::test {
 namespace {
@@ -19,12 +19,9 @@ constexpr int kRow = 10, kCol = 20;
 // BEEP(): 800 Hz for 4 BIOS ticks.
 const pc::Beep kStandardBeep{pc::Micros{0}, 800, pc::Micros{4 * 65536 * 1'000'000LL / 1'193'182}};
 
-// A form over a busy screen whose only field, in row 25, shows the spin's variable.
-struct Form : MouseProgram {
-    explicit Form(rt::SHORT v = 0, MouseOptions o = {}) : MouseProgram(o), value(v) {
-        p.vtm->G.EDGE_TOP = std::string(1, char(kEdgeTop));
-        p.vtm->G.EDGE_BOTTOM = std::string(1, char(kEdgeBottom));
-        busy_screen(*p.rt);
+// A form over a busy screen whose fields, in row 25, show the spin's variable and take nothing.
+struct Form : WidgetProgram {
+    explicit Form(rt::SHORT v = 0, MouseOptions o = {}) : WidgetProgram(o), value(v) {
         def.row = 1;
         def.col = 1;
         def.items = {rt::EntryField{25, 1, std::uint8_t(0x1F), rt::Picture::text(6), rt::VarRef::of(value)},
@@ -32,19 +29,16 @@ struct Form : MouseProgram {
         w = p.rt->open_screen(def);
         before = snapshot(*p.rt);
     }
-    std::string field() const { return snapshot_text(25, 1, 6); }
-    std::string snapshot_text(int r, int c, int n) const {
+    std::string field() const {
         std::string s;
-        for (int i = 0; i < n; ++i) s.push_back(char(p.rt->cell(r, c + i)));
+        for (int i = 0; i < 6; ++i) s.push_back(char(p.rt->cell(25, 1 + i)));
         return s;
     }
     std::size_t beeps() const { return p.m->speaker().log().size(); }
-    bool latch_empty() { return p.modules().call_number("FFBTNPRSIN", {1, 1, 25, 80, 1}) == 0; }
 
     rt::SHORT value;
     rt::ScreenDef def;
     rt::Window w;
-    Cells before;
 };
 
 // K_SPIN as its tables describe it: edges W wide, the two buttons, F filled cells then blanks.

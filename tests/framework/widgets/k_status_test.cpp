@@ -12,7 +12,7 @@
 #include "framework/widgets/k_status.h"
 #include "platform/pc/bda.h"
 #include "platform/rt/functions.h"
-#include "widget_paint.h"
+#include "widget_fixture.h"
 
 namespace fw::test {
 namespace {

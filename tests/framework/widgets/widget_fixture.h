@@ -1,10 +1,14 @@
 #pragma once
-// A painter of expected screens for the widget tests: the tests write each widget's cells from its
-// layout and colour tables with it, over a copy of the screen the widget was drawn on.
+// What the widget tests share: a program with a mouse over a busy screen, and a painter of expected
+// screens, with which the tests write each widget's cells from its layout and colour tables over a
+// copy of the screen the widget was drawn on.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "framework/core/vtm.h"
+#include "framework/mouse_fixture.h"
 #include "framework/screen_cells.h"
 
 namespace fw::test {
@@ -33,6 +37,18 @@ struct Painter {
                 cell = make_cell(std::uint8_t(cell), attr);
             }
     }
+};
+
+// A program with a mouse, the button edges set as the start-up sets them, over a busy screen.
+struct WidgetProgram : MouseProgram {
+    explicit WidgetProgram(MouseOptions o = {}) : MouseProgram(o) {
+        p.vtm->G.EDGE_TOP = std::string(1, char(kEdgeTop));
+        p.vtm->G.EDGE_BOTTOM = std::string(1, char(kEdgeBottom));
+        busy_screen(*p.rt);
+        before = snapshot(*p.rt);
+    }
+    bool latch_empty() { return p.modules().call_number("FFBTNPRSIN", {1, 1, 25, 80, 1}) == 0; }
+    Cells before;  // the screen the widget is drawn on
 };
 
 }  // namespace fw::test
