@@ -72,6 +72,8 @@ public:
     const std::string& cwd() const { return cwd_; }
     Arena& arena() { return arena_; }
     const DriveC& drive() const { return drive_; }
+    // Tells `w` of every change DOS makes to host files from now on (none: stop telling).
+    void watch_disk(DiskWatcher w) { disk_watcher_ = std::move(w); }
 
     // The command processor's message for a name it cannot find.
     static constexpr std::string_view kBadCommand = "Bad command or file name";
@@ -141,6 +143,13 @@ private:
     std::uint16_t open_file(const std::string& dos_path, std::uint8_t mode, bool create, bool must_be_new,
                             std::uint8_t attributes, std::uint16_t& handle);
     std::optional<std::uint8_t> host_attributes(const std::filesystem::path& p) const;
+    // 68h, and each write of a file opened with 6Ch's commit flag: 0 or the DOS error.
+    std::uint16_t commit(OpenFile& f);
+    void extended_open(Regs& r);  // 6Ch
+    void temporary_file(Regs& r);  // 5Ah
+    void tell(const DiskEvent& e) const {
+        if (disk_watcher_) disk_watcher_(e);
+    }
 
     // int21_find.cpp
     // Puts the first entry from `index` on that still exists into the find record: 0, or 18.
@@ -165,6 +174,8 @@ private:
     bool break_check_ = false;
     std::uint8_t strategy_ = 0;
     std::int64_t clock_offset_us_ = 0;  // date and time set through 2Bh/2Dh, against the machine clock
+    DiskWatcher disk_watcher_;
+    std::uint32_t temporary_names_ = 0;  // 5Ah: names tried so far
 };
 
 }  // namespace pc

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/pc/dos/path.h"
@@ -46,10 +48,28 @@ struct OpenFile {
     std::uint8_t mode = 0;       // open-mode byte
     std::uint16_t refs = 0;      // handles that point here
     bool written = false;        // stamp with the DOS date and time at close
+    bool new_entry = false;      // this opening made the directory entry; the first commit commits it
+    bool commit_writes = false;  // 6Ch's commit flag: every write is committed before it returns
     std::optional<std::uint32_t> stamp;  // time (low word) and date (high word) set through 57h
     std::string dos_name;
     std::filesystem::path host;
 };
+
+// What DOS has just done to a host file, told to a disk watcher (Dos::watch_disk), so that a test
+// can replay the disk's history up to any point and see what a power cut there would leave.
+// Writes that no commit has reached may be lost; a commit puts the file's bytes on the disk, and
+// the first commit of a file made by that opening puts its directory entry there too. Deletes and
+// renames are not committed.
+struct DiskEvent {
+    enum class Kind : std::uint8_t { create, write, resize, commit, remove, rename };
+    Kind kind = Kind::write;
+    std::filesystem::path host;           // the file (rename: the old name)
+    std::uint64_t offset = 0;             // write: where; resize: the new size
+    std::span<const std::uint8_t> bytes;  // write: what reached the file
+    std::filesystem::path to;             // rename: the new name
+    bool directory = false;               // commit: the directory entry was committed too
+};
+using DiskWatcher = std::function<void(const DiskEvent&)>;
 
 namespace share {
 // Takes the locks that stand for one opening with `mode` on `fd`: 0, or 32 when an opening of

@@ -1,12 +1,17 @@
 // Files by name and by handle.
 //   3Ch create (CX attributes), 5Bh create new (80 when it exists), 3Dh open (AL mode: access in
 //   bits 0-2, sharing in 4-6, 80h not inherited), 41h delete, 43h get/set attributes (AL=0/1, CX),
-//   56h rename DS:DX to ES:DI; all names at DS:DX.
+//   56h rename DS:DX to ES:DI; 5Ah create a file of a new name in the directory DS:DX (which
+//   ends in a backslash or is empty, with 13 bytes free behind it for the name); all names at
+//   DS:DX. 6Ch extended open: BL open mode, BH bit 6 commit every write, CX attributes, DL action
+//   (low nibble 0 fail, 1 open, 2 replace when the file exists; high nibble 0 fail, 1 create when
+//   it does not), name at DS:SI; CX gives 1 opened, 2 created, 3 replaced.
 //   3Eh close, 3Fh read / 40h write CX bytes at DS:DX (40h with CX=0 cuts the file at the
 //   position), 42h seek (AL origin, CX:DX distance; DX:AX the new position), 44h IOCTL (00h device
 //   information, 01h set it, 06h/07h status, 08h/09h/0Ah drive and handle questions), 45h/46h
 //   duplicate, 57h get/set time and date (AL=0/1, CX time, DX date; set takes effect at close),
-//   5Ch lock/unlock CX:DX for SI:DI bytes, 68h commit.
+//   5Ch lock/unlock CX:DX for SI:DI bytes, 68h commit: the host file's bytes go to the disk
+//   (fsync), and for a file that this opening made, its directory entry too.
 // A handle is an entry of the program's handle table (PSP:34h), which points into the system file
 // table. Disk files are host descriptors; sharing (sharing.cpp) is checked before anything about
 // the file changes, so a refused create truncates nothing. Devices CON, NUL, AUX and PRN/LPT1
@@ -17,6 +22,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/pc/devices/printer.h"
 #include "platform/pc/dos/dos.h"
@@ -40,6 +46,16 @@ std::uint16_t from_errno(int e) {
         case EEXIST: return doserr::kFileExists;
         default: return doserr::kAccessDenied;
     }
+}
+
+DiskEvent disk_event(DiskEvent::Kind kind, const fs::path& host, std::uint64_t offset = 0,
+                     std::span<const std::uint8_t> bytes = {}) {
+    DiskEvent e;
+    e.kind = kind;
+    e.host = host;
+    e.offset = offset;
+    e.bytes = bytes;
+    return e;
 }
 
 // IOCTL 4400h device information words.
@@ -167,7 +183,7 @@ std::uint16_t Dos::open_file(const std::string& dos_path, std::uint8_t mode, boo
             return doserr::kAccessDenied;  // only plain files are DOS files
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        if (const auto refused = share::acquire(fd, create ? std::uint8_t(kReadWrite | kCompat) : mode)) {
+        if (const auto refused = share::acquire(fd, mode)) {
             ::close(fd);
             return refused;
         }
@@ -177,8 +193,9 @@ std::uint16_t Dos::open_file(const std::string& dos_path, std::uint8_t mode, boo
                 return doserr::kAccessDenied;
             }
             if (attributes & attr::kReadOnly) ::fchmod(fd, 0444);
-            f.mode = std::uint8_t(kReadWrite | (mode & kNoInherit));
             f.written = true;
+            f.new_entry = !r.exists;
+            tell(disk_event(DiskEvent::Kind::create, r.host));
         }
         f.fd = fd;
     }
@@ -190,6 +207,8 @@ std::uint16_t Dos::open_file(const std::string& dos_path, std::uint8_t mode, boo
 
 void Dos::file_services(Regs& r) {
     Memory& mem = m_.mem();
+    if (r.ax.h() == 0x6C) return extended_open(r);
+    if (r.ax.h() == 0x5A) return temporary_file(r);
     const std::string name = mem.read_asciiz(FarPtr{r.ds, r.dx.x}, kNameMax);
     std::uint16_t handle = 0;
     std::uint16_t error = 0;
@@ -200,7 +219,8 @@ void Dos::file_services(Regs& r) {
                 error = doserr::kAccessDenied;
                 break;
             }
-            error = open_file(name, openmode::kReadWrite, true, r.ax.h() == 0x5B, std::uint8_t(r.cx.x), handle);
+            error = open_file(name, openmode::kReadWrite | openmode::kCompat, true, r.ax.h() == 0x5B,
+                              std::uint8_t(r.cx.x), handle);
             if (!error) r.ax.x = handle;
             break;
         case 0x3D:
@@ -215,6 +235,7 @@ void Dos::file_services(Regs& r) {
             else if (p.is_dir || (*host_attributes(p.host) & attr::kReadOnly)) error = doserr::kAccessDenied;
             else if (share::in_use(p.host)) error = doserr::kSharingViolation;
             else if (::unlink(p.host.c_str()) != 0) error = from_errno(errno);
+            else tell(disk_event(DiskEvent::Kind::remove, p.host));
             break;
         }
         case 0x43: {
@@ -255,6 +276,11 @@ void Dos::file_services(Regs& r) {
             else if (from.is_dir && to.host_dir != from.host_dir) error = doserr::kAccessDenied;
             else if (!from.is_dir && share::in_use(from.host)) error = doserr::kSharingViolation;
             else if (::rename(from.host.c_str(), (to.host_dir / to.name).c_str()) != 0) error = from_errno(errno);
+            else {
+                DiskEvent e = disk_event(DiskEvent::Kind::rename, from.host);
+                e.to = to.host_dir / to.name;
+                tell(e);
+            }
             break;
         }
         default:
@@ -309,9 +335,10 @@ void Dos::handle_services(Regs& r) {
             } else if (f->device == DosDevice::prn) {
                 if (!m_.printer().write(bytes)) error = doserr::kWriteFault;
             } else if (f->fd >= 0) {
+                const off_t at = ::lseek(f->fd, 0, SEEK_CUR);
                 if (bytes.empty()) {
-                    const off_t at = ::lseek(f->fd, 0, SEEK_CUR);
                     if (at < 0 || ::ftruncate(f->fd, at) != 0) error = doserr::kAccessDenied;
+                    else tell(disk_event(DiskEvent::Kind::resize, f->host, std::uint64_t(at)));
                 } else {
                     const ssize_t put = ::write(f->fd, bytes.data(), bytes.size());
                     if (put < 0) {
@@ -319,8 +346,10 @@ void Dos::handle_services(Regs& r) {
                         break;
                     }
                     n = std::size_t(put);  // a full disk writes less and says so only in AX
+                    tell(disk_event(DiskEvent::Kind::write, f->host, std::uint64_t(at), std::span(bytes.data(), n)));
                 }
                 f->written = true;
+                if (!error && f->commit_writes) error = commit(*f);
             }
             if (!error) r.ax.x = std::uint16_t(n);
             break;
@@ -423,13 +452,78 @@ void Dos::handle_services(Regs& r) {
                                        std::uint32_t(r.si) << 16 | r.di, r.ax.l() == 0);
             break;
         case 0x68:
-            if (f->fd >= 0) ::fsync(f->fd);
+            error = commit(*f);
             break;
         default:
             error = doserr::kInvalidFunction;
             break;
     }
     finish(r, error);
+}
+
+std::uint16_t Dos::commit(OpenFile& f) {
+    if (f.fd < 0) return 0;
+    if (::fsync(f.fd) != 0) return doserr::kWriteFault;
+    const bool directory = f.new_entry;
+    if (directory) {
+        const int dir = ::open(f.host.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool synced = dir >= 0 && ::fsync(dir) == 0;
+        if (dir >= 0) ::close(dir);
+        if (!synced) return doserr::kWriteFault;
+        f.new_entry = false;
+    }
+    DiskEvent e = disk_event(DiskEvent::Kind::commit, f.host);
+    e.directory = directory;
+    tell(e);
+    return 0;
+}
+
+void Dos::extended_open(Regs& r) {
+    const std::string name = m_.mem().read_asciiz(FarPtr{r.ds, r.si}, kNameMax);
+    const std::uint8_t mode = r.bx.l();
+    const bool commit_writes = r.bx.x & 0x4000;
+    const int if_exists = r.dx.l() & 0x0F;
+    const int if_missing = r.dx.l() >> 4;
+    if (r.ax.l() != 0 || if_exists > 2 || if_missing > 1 || r.dx.h() != 0) return fail(r, doserr::kInvalidFunction);
+    if (r.cx.x & (attr::kVolume | attr::kDirectory)) return fail(r, doserr::kAccessDenied);
+    const auto p = drive_.resolve(name, cwd_);
+    if (p.error) return fail(r, p.error);
+    const bool exists = p.exists || p.device != DosDevice::none;
+    if (exists && if_exists == 0) return fail(r, doserr::kFileExists);
+    if (!exists && if_missing == 0) return fail(r, doserr::kFileNotFound);
+    const bool create = !exists || (if_exists == 2 && p.device == DosDevice::none);
+    std::uint16_t handle = 0;
+    if (const auto e = open_file(name, mode, create, !exists, std::uint8_t(r.cx.x), handle)) return fail(r, e);
+    file_of(handle)->commit_writes = commit_writes;
+    r.ax.x = handle;
+    r.cx.x = !exists ? 2 : create ? 3 : 1;
+    r.ok();
+}
+
+void Dos::temporary_file(Regs& r) {
+    constexpr std::uint32_t kTries = 64;
+    Memory& mem = m_.mem();
+    const FarPtr where{r.ds, r.dx.x};
+    const std::string dir = mem.read_asciiz(where, kNameMax - 13);
+    const bool needs_separator = !dir.empty() && dir.back() != '\\' && dir.back() != '/' && dir.back() != ':';
+    const std::string prefix = dir + (needs_separator ? "\\" : "");
+    // Eight hex digits from the clock and a count, so that names differ from run to run as well.
+    const auto seed = std::uint32_t(m_.clock().now().count()) ^ m_.clock().ticks_since_midnight();
+    for (std::uint32_t i = 0; i < kTries; ++i) {
+        char name[9];
+        std::snprintf(name, sizeof name, "%08X", seed * 2654435761u + ++temporary_names_ * 40503u);
+        std::uint16_t handle = 0;
+        const auto e = open_file(prefix + name, openmode::kReadWrite | openmode::kCompat, true, true,
+                                 std::uint8_t(r.cx.x), handle);
+        if (e == doserr::kFileExists) continue;
+        if (e) return fail(r, e);
+        mem.write_string(where, prefix + name);
+        mem.write8(where + std::uint16_t(prefix.size() + 8), 0);
+        r.ax.x = handle;
+        r.ok();
+        return;
+    }
+    fail(r, doserr::kAccessDenied);
 }
 
 }  // namespace pc
