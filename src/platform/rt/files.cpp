@@ -1,8 +1,9 @@
 // Data files in the run time's format (docs/datafiles.md): a 32-byte header with the signature and
 // the record length, then one slot per record: a status byte, the record's bytes, their CRC-32.
-// The header is written once, with the first record; the record count follows from the file size;
-// every record goes to disk in one write, so a write cut short shows as a size or a CRC that does
-// not fit, and the file is refused rather than read wrong.
+// The header is written once, with the first record; the record count follows from the file size.
+// A write cut short leaves the torn tail of an ADD, which OPEN cuts off, or a slot that the
+// rollback file beside the data file puts back (files_rollback.cpp); anything else that does not
+// fit is refused rather than read wrong.
 
 #include "platform/rt/files.h"
 
@@ -89,13 +90,17 @@ VarRef DataFile::field(std::string_view name) {
 
 void DataFile::set_error(int code) { files_.runtime().set_errorcode(std::int16_t(code)); }
 
-std::string DataFile::key_file_name(std::size_t k) const {
+std::string DataFile::sibling(std::string_view ext) const {
     std::string base = decl_.name;
     const auto sep = base.find_last_of("\\/:");
     const auto dot = base.rfind('.');
     if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) base.resize(dot);
-    const char digits[] = {char('0' + (k + 1) / 10 % 10), char('0' + (k + 1) % 10), 0};
-    return base + ".K" + digits;
+    return base + "." + std::string(ext);
+}
+
+std::string DataFile::key_file_name(std::size_t k) const {
+    const char digits[] = {'K', char('0' + (k + 1) / 10 % 10), char('0' + (k + 1) % 10), 0};
+    return sibling(digits);
 }
 
 std::vector<std::uint8_t> DataFile::header() const {
@@ -129,27 +134,54 @@ int DataFile::open_shared(const std::string& name, std::uint16_t& handle) {
     }
 }
 
-int DataFile::load() {
+int DataFile::check_shape(std::span<const std::uint8_t> bytes, std::uint32_t& whole_end) const {
+    const auto size = std::uint32_t(bytes.size());
+    whole_end = 0;
+    if (size < datafile::kHeaderSize) {
+        // The first ADD of a file of zero bytes writes the header and the slot at once.
+        const auto h = header();
+        return std::equal(bytes.begin(), bytes.end(), h.begin()) ? 0 : err::invalid_data_file;
+    }
+    if (!std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) return err::invalid_data_file;
+    if (get16(bytes, kOffHeaderSize) != datafile::kHeaderSize) return err::invalid_data_file;
+    if (get16(bytes, kOffRecordSize) != decl_.record_size || get16(bytes, kOffSlotSize) != slot_size())
+        return err::invalid_record_declaration;
+    const auto torn = std::uint32_t((size - datafile::kHeaderSize) % slot_size());
+    whole_end = size - torn;
+    if (torn != 0 && bytes[whole_end] != datafile::kLive) return err::invalid_data_file;
+    return 0;
+}
+
+int DataFile::load(Rollback& rb) {
     auto& io = files_.io();
     std::uint32_t size = 0;
     if (const auto e = io.size(*handle_, size)) return e;
-    slots_.clear();
-    has_header_ = size != 0;
-    if (size == 0) return 0;  // a file of zero bytes is an empty data file
-    if (size < datafile::kHeaderSize) return err::invalid_data_file;
-
     std::vector<std::uint8_t> bytes(size);
     std::size_t got = 0;
     if (const auto e = io.seek(*handle_, 0)) return e;
     if (const auto e = io.read(*handle_, bytes, got)) return e;
     if (got != size) return err::invalid_data_file;
-    if (!std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) return err::invalid_data_file;
-    if (get16(bytes, kOffHeaderSize) != datafile::kHeaderSize) return err::invalid_data_file;
-    if (get16(bytes, kOffRecordSize) != decl_.record_size || get16(bytes, kOffSlotSize) != slot_size())
-        return err::invalid_record_declaration;
-    if ((size - datafile::kHeaderSize) % slot_size() != 0) return err::invalid_data_file;
+    std::uint32_t whole_end = 0;
+    if (const int e = check_shape(bytes, whole_end)) return e;
+    if (const int e = read_rollback(rb)) return e;
+    if (rb.state == Rollback::State::foreign) return err::invalid_data_file;
 
-    for (std::size_t at = datafile::kHeaderSize; at < size; at += slot_size()) {
+    // A slot that the rollback file covers holds, byte for byte, what it was or what was being
+    // written; only then is it this file's, and it goes back unless the write got through whole.
+    const bool covers = rb.state == Rollback::State::ours && rb.number != 0;
+    bool undo = false;
+    if (covers) {
+        const std::uint32_t at = slot_offset(rb.number);
+        if (at + slot_size() > whole_end) return err::invalid_data_file;
+        const auto slot = std::span<const std::uint8_t>(bytes).subspan(at, slot_size());
+        for (std::size_t i = 0; i < slot.size(); ++i)
+            if (slot[i] != rb.before[i] && slot[i] != rb.after[i]) return err::invalid_data_file;
+        undo = !std::equal(slot.begin(), slot.end(), rb.after.begin());
+        if (undo) std::copy(rb.before.begin(), rb.before.end(), bytes.begin() + at);
+    }
+
+    slots_.clear();
+    for (std::size_t at = datafile::kHeaderSize; at < whole_end; at += slot_size()) {
         Slot s;
         s.status = bytes[at];
         s.data.assign(bytes.begin() + std::ptrdiff_t(at + 1),
@@ -160,6 +192,20 @@ int DataFile::load() {
         if (crc != datafile::crc32(s.data)) return err::invalid_data_file;
         slots_.push_back(std::move(s));
     }
+
+    // The file checks: now mend it. The slot goes back first, then the torn tail goes.
+    if (undo) {
+        if (const auto e = io.seek(*handle_, slot_offset(rb.number))) return e;
+        if (const auto e = io.write(*handle_, rb.before)) return e;
+    }
+    if (whole_end != size) {
+        if (const auto e = io.seek(*handle_, whole_end)) return e;
+        if (const auto e = io.truncate(*handle_)) return e;
+    }
+    if (undo || whole_end != size) {
+        if (const auto e = commit_data()) return e;
+    }
+    has_header_ = whole_end != 0;
     return 0;
 }
 
@@ -182,7 +228,8 @@ void DataFile::open() {
     std::uint16_t h = 0;
     if (const int e = open_shared(decl_.name, h)) return set_error(e);
     handle_ = h;
-    if (const int e = load()) {
+    Rollback rb;
+    if (const int e = load(rb)) {
         release();
         return set_error(e);
     }
@@ -198,6 +245,15 @@ void DataFile::open() {
         }
         key_handles_[k] = kh;
     }
+    // An operation cut short may have left its key files half written; they follow the records.
+    if (rb.state != Rollback::State::none) {
+        int e = rb.state == Rollback::State::ours ? write_keys() : 0;
+        if (!e) e = remove_rollback();
+        if (e) {
+            release();
+            return set_error(e);
+        }
+    }
     files_.enroll(this);
     set_error(check_keys());
 }
@@ -211,9 +267,19 @@ void DataFile::close() {
 void DataFile::create() {
     if (is_open()) return set_error(err::file_already_open);
     auto& io = files_.io();
+    // Held from the start like an open file, and emptied only once a rollback file of the old
+    // records can no longer be taken for one of the new.
     std::uint16_t h = 0;
-    if (const auto e = io.create(decl_.name, h)) return set_error(e);
-    const auto e = io.write(h, header());
+    auto e = io.open(decl_.name, DosIo::kReadWriteDenyWrite, h);
+    if (e == err::file_not_found) e = io.create(decl_.name, h);
+    if (e) return set_error(e);
+    Rollback rb;
+    e = std::uint16_t(read_rollback(rb));
+    if (!e && rb.state != Rollback::State::none && rb.state != Rollback::State::foreign)
+        e = std::uint16_t(write_rollback(0, {}, {}));
+    if (!e) e = io.truncate(h);
+    if (!e) e = io.write(h, header());
+    if (!e) e = io.commit(h);
     io.close(h);
     if (e) return set_error(e);
     for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
@@ -272,11 +338,18 @@ void DataFile::get(std::int32_t number) {
     set_error(err::none);
 }
 
+// ADD, PUT and DELETE return once DOS has committed what they wrote. PUT and DELETE write over a
+// slot, so its old and new images go to the rollback file first; for a keyed file an ADD has one
+// too, so that OPEN writes key files again that a cut left half written.
 void DataFile::add() {
     if (!is_open()) return set_error(err::file_not_open);
     const auto data = record_.bytes();
     if (duplicate(data, 0)) return set_error(err::duplicate_key);
     auto& io = files_.io();
+    const bool keyed = !decl_.keys.empty();
+    if (keyed) {
+        if (const int e = write_rollback(0, {}, {})) return set_error(e);
+    }
     // The first record of a file of zero bytes goes out with the header, in the same write.
     std::vector<std::uint8_t> out = has_header_ ? std::vector<std::uint8_t>{} : header();
     const auto slot = slot_bytes(datafile::kLive, data);
@@ -284,10 +357,14 @@ void DataFile::add() {
     const auto number = std::int32_t(slots_.size() + 1);
     if (const auto e = io.seek(*handle_, has_header_ ? slot_offset(number) : 0)) return set_error(e);
     if (const auto e = io.write(*handle_, out)) return set_error(e);
+    if (const auto e = commit_data()) return set_error(e);
     has_header_ = true;
     slots_.push_back({datafile::kLive, {data.begin(), data.end()}});
     current_ = number;
-    set_error(write_keys());
+    if (const int e = write_keys()) return set_error(e);
+    // Once all is committed the rollback file has served; if it cannot go, OPEN finds it done.
+    if (keyed) remove_rollback();
+    set_error(err::none);
 }
 
 void DataFile::put() {
@@ -295,25 +372,37 @@ void DataFile::put() {
     if (current_ == 0) return set_error(err::record_not_available);
     const auto data = record_.bytes();
     if (duplicate(data, current_)) return set_error(err::duplicate_key);
-    auto& io = files_.io();
-    const auto slot = slot_bytes(datafile::kLive, data);
+    Slot& s = slots_[std::size_t(current_ - 1)];
+    const auto before = slot_bytes(s.status, s.data);
+    const auto after = slot_bytes(s.status, data);
+    if (const int e = write_rollback(current_, before, after)) return set_error(e);
     // The status byte stays as it is: only the record and its CRC are written.
+    auto& io = files_.io();
     if (const auto e = io.seek(*handle_, slot_offset(current_) + 1)) return set_error(e);
-    if (const auto e = io.write(*handle_, std::span<const std::uint8_t>(slot).subspan(1))) return set_error(e);
-    slots_[std::size_t(current_ - 1)].data.assign(data.begin(), data.end());
-    set_error(write_keys());
+    if (const auto e = io.write(*handle_, std::span<const std::uint8_t>(after).subspan(1))) return set_error(e);
+    if (const auto e = commit_data()) return set_error(e);
+    s.data.assign(data.begin(), data.end());
+    if (const int e = write_keys()) return set_error(e);
+    remove_rollback();
+    set_error(err::none);
 }
 
 void DataFile::erase() {
     if (!is_open()) return set_error(err::file_not_open);
     if (current_ == 0) return set_error(err::record_not_available);
+    Slot& s = slots_[std::size_t(current_ - 1)];
+    const auto before = slot_bytes(s.status, s.data);
+    const auto after = slot_bytes(datafile::kDeleted, s.data);
+    if (const int e = write_rollback(current_, before, after)) return set_error(e);
     auto& io = files_.io();
-    const std::uint8_t status = datafile::kDeleted;
     if (const auto e = io.seek(*handle_, slot_offset(current_))) return set_error(e);
-    if (const auto e = io.write(*handle_, std::span<const std::uint8_t>(&status, 1))) return set_error(e);
-    slots_[std::size_t(current_ - 1)].status = datafile::kDeleted;
+    if (const auto e = io.write(*handle_, std::span<const std::uint8_t>(after).first(1))) return set_error(e);
+    if (const auto e = commit_data()) return set_error(e);
+    s.status = datafile::kDeleted;
     current_ = 0;
-    set_error(write_keys());
+    if (const int e = write_keys()) return set_error(e);
+    remove_rollback();
+    set_error(err::none);
 }
 
 void DataFile::set() {

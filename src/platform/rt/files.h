@@ -6,6 +6,10 @@
 // header or size does not fit its declaration is refused and never written. OPEN denies other
 // programs write access (DOS sharing) and, while the file is in use elsewhere, retries for the
 // file-lock wait before it reports the error.
+//
+// A cut at any byte (a killed program, a power cut) loses at most the operation under way: ADD,
+// PUT and DELETE return once DOS has committed their bytes; OPEN cuts off the torn tail of an ADD
+// and undoes a PUT or DELETE cut short from the rollback file beside the data file.
 
 #include <cstdint>
 #include <memory>
@@ -94,6 +98,7 @@ inline constexpr std::uint16_t kHeaderSize = 32;
 inline constexpr std::uint8_t kLive = 0xA5;
 inline constexpr std::uint8_t kDeleted = 0x5A;
 inline constexpr std::size_t kSlotExtra = 5;  // status byte before the record, CRC-32 after it
+inline constexpr std::uint16_t kRollbackHeader = 32;
 std::uint32_t crc32(std::span<const std::uint8_t> bytes);
 }  // namespace datafile
 
@@ -130,6 +135,8 @@ public:
 
     // The name of key file k (from 0): the data file's name with extension Kkk.
     std::string key_file_name(std::size_t k) const;
+    // The rollback file: the data file's name with extension $RB.
+    std::string rollback_file_name() const { return sibling("$RB"); }
 
 private:
     struct Slot {
@@ -138,6 +145,8 @@ private:
     };
 
     void set_error(int code);
+    // A file beside the data file: its name with extension `ext`.
+    std::string sibling(std::string_view ext) const;
     std::size_t slot_size() const { return decl_.record_size + datafile::kSlotExtra; }
     std::uint32_t slot_offset(std::int32_t number) const {
         return datafile::kHeaderSize + std::uint32_t(number - 1) * std::uint32_t(slot_size());
@@ -146,8 +155,28 @@ private:
     std::vector<std::uint8_t> slot_bytes(std::uint8_t status, std::span<const std::uint8_t> data) const;
     // Opens with the file-lock wait; the DOS error or 0.
     int open_shared(const std::string& name, std::uint16_t& handle);
-    // Reads and checks the whole file; the error or 0.
-    int load();
+    int commit_data() { return files_.io().commit(*handle_); }
+
+    // The rollback file (files_rollback.cpp). Before an in-place write it holds the slot as it was
+    // and as it will be; for a keyed file an empty one stands for an ADD or CREATE under way, whose
+    // key files OPEN then writes again.
+    struct Rollback {
+        enum class State { none, torn, ours, foreign };
+        State state = State::none;
+        std::int32_t number = 0;                  // the record it covers, 0 for none
+        std::vector<std::uint8_t> before, after;  // that slot as it was and as it is written
+    };
+    int read_rollback(Rollback& rb);  // 0, or the DOS error when it is there and cannot be read
+    // Written and committed before the data file is touched; the DOS error or 0.
+    int write_rollback(std::int32_t number, std::span<const std::uint8_t> before,
+                       std::span<const std::uint8_t> after);
+    int remove_rollback();
+
+    // Where the whole slots end in a file of these bytes (a torn ADD beyond), or the error.
+    int check_shape(std::span<const std::uint8_t> bytes, std::uint32_t& whole_end) const;
+    // Reads and checks the whole file and mends what a cut left in it (from the rollback file,
+    // which it reads into `rb`, and a torn tail); the error or 0. Nothing is written on an error.
+    int load(Rollback& rb);
     void release();
 
     // Keys (files_keys.cpp).
@@ -155,7 +184,7 @@ private:
     std::vector<std::int32_t> key_order(std::size_t k) const;
     std::vector<std::uint8_t> key_image(std::size_t k) const;
     int check_keys();        // 0, 46 or 56
-    int write_keys();        // the DOS error or 0
+    int write_keys();        // the DOS error or 0; committed
     bool duplicate(std::span<const std::uint8_t> data, std::int32_t except) const;
     std::strong_ordering compare_key(std::size_t k, std::span<const std::uint8_t> a,
                                      std::span<const std::uint8_t> b) const;

@@ -128,6 +128,13 @@ std::uint16_t DosIo::truncate(std::uint16_t handle) {
     return call(r);
 }
 
+std::uint16_t DosIo::commit(std::uint16_t handle) {
+    pc::Regs r;
+    r.ax.x = 0x6800;
+    r.bx.x = handle;
+    return call(r);
+}
+
 std::uint16_t DosIo::remove(std::string_view name) {
     pc::Regs r;
     if (!put_name(name, r)) return kNameTooLong;

@@ -39,6 +39,7 @@ public:
     // Writes in one INT 21h 40h call when the bytes fit the transfer buffer; a short write is 39.
     std::uint16_t write(std::uint16_t handle, std::span<const std::uint8_t> in);
     std::uint16_t truncate(std::uint16_t handle);  // at the current position: a write of 0 bytes
+    std::uint16_t commit(std::uint16_t handle);    // 68h: what was written is on the disk
     std::uint16_t remove(std::string_view name);
 
     static constexpr std::uint16_t kDiskFull = 39;

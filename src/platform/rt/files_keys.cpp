@@ -105,6 +105,7 @@ int DataFile::write_keys() {
         if (const auto e = io.seek(h, 0)) return e;
         if (const auto e = io.write(h, key_image(k))) return e;
         if (const auto e = io.truncate(h)) return e;
+        if (const auto e = io.commit(h)) return e;
     }
     return err::none;
 }

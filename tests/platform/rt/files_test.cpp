@@ -134,13 +134,25 @@ TEST_F(DataFileTest, ADamagedOrForeignFileIsRefusedAndNeverWritten) {
         std::vector<std::uint8_t> bytes;
         int error;
     };
+    auto tail = [&](std::uint8_t status) {
+        // Part of a slot that no ADD writes.
+        std::vector<std::uint8_t> b = good;
+        b.insert(b.end(), {status, 'x', 'y'});
+        return b;
+    };
+    auto header_prefix = [&] {
+        std::vector<std::uint8_t> b = wrong_length();
+        b.resize(20);
+        return b;
+    };
     const std::string foreign = "Name,Colour\r\nSunset,1\r\n";
     const Case cases[] = {
-        {"truncated in a record", {good.begin(), good.end() - 10}, err::invalid_data_file},
-        {"truncated in the header", {good.begin(), good.begin() + 20}, err::invalid_data_file},
         {"foreign header", {foreign.begin(), foreign.end()}, err::invalid_data_file},
+        {"the start of another header", header_prefix(), err::invalid_data_file},
         {"wrong record length", wrong_length(), err::invalid_record_declaration},
         {"damaged record", flipped(), err::invalid_data_file},
+        {"a tail that is no record's start", tail(0x00), err::invalid_data_file},
+        {"a tail of a deleted record", tail(0x5A), err::invalid_data_file},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,48 +175,36 @@ TEST_F(DataFileTest, ADamagedOrForeignFileIsRefusedAndNeverWritten) {
     }
 }
 
-// A killed writer: every way a record's write can be cut short leaves a file that is refused or
-// that reads back exactly the old or the new record, never anything else.
-TEST_F(DataFileTest, AWriteCutShortNeverReadsBackWrong) {
+// The torn tail of an ADD: the file opens with the records before it and is cut back to them (to
+// zero bytes when the first record's header was not whole).
+TEST_F(DataFileTest, ATornTailOpensWithTheRecordsBeforeItAndIsCutOff) {
     touch("COLOR.DAT");
     color().open();
-    color().field("COL:PALETTE").assign("OLD");
+    color().field("COL:PALETTE").assign("FIRST");
+    color().add();
     color().add();
     color().close();
-    const auto old_file = slurp(path("COLOR.DAT"));
-
-    color().open();
-    color().field("COL:PALETTE").assign("NEW");
-    color().add();   // record 2
-    color().get(1);
-    color().field("COL:PALETTE").assign("CHANGED");
-    color().put();   // record 1 rewritten
-    color().close();
-    const auto new_file = slurp(path("COLOR.DAT"));
-    ASSERT_EQ(new_file.size(), old_file.size() + 87);
-
-    // The ADD cut after k bytes, and the PUT cut after k bytes of its record.
-    for (std::size_t k = 0; k < 87; ++k) {
-        std::vector<std::uint8_t> added(old_file);
-        added.insert(added.end(), new_file.begin() + std::ptrdiff_t(old_file.size()),
-                     new_file.begin() + std::ptrdiff_t(old_file.size() + k));
-        std::vector<std::uint8_t> rewritten(old_file);
-        std::copy(new_file.begin() + 33, new_file.begin() + 33 + std::ptrdiff_t(k), rewritten.begin() + 33);
-        for (const auto* bytes : {&added, &rewritten}) {
-            SCOPED_TRACE(k);
-            spill(path("COLOR.DAT"), *bytes);
-            color_.reset();
-            color().open();
-            if (error() != 0) {
-                EXPECT_EQ(slurp(path("COLOR.DAT")), *bytes);
-                continue;
-            }
-            EXPECT_EQ(color().records(), 1);
-            color().get(1);
-            const std::string name(clip(color().field("COL:PALETTE").text()));
-            EXPECT_TRUE(name == "OLD" || name == "CHANGED") << name;
-            color().close();
-        }
+    const auto two = slurp(path("COLOR.DAT"));
+    ASSERT_EQ(two.size(), 32u + 2 * 87);
+    struct Case {
+        std::size_t size;
+        std::size_t records, size_after;
+    } cases[] = {{1, 0, 0}, {31, 0, 0}, {32, 0, 32}, {33, 0, 32}, {32 + 86, 0, 32}, {32 + 87, 1, 119},
+                 {32 + 88, 1, 119}, {32 + 2 * 87 - 1, 1, 119}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        spill(path("COLOR.DAT"), {two.begin(), two.begin() + std::ptrdiff_t(c.size)});
+        color_.reset();
+        color().open();
+        EXPECT_EQ(error(), 0);
+        EXPECT_EQ(color().records(), std::int32_t(c.records));
+        EXPECT_EQ(std::filesystem::file_size(path("COLOR.DAT")), c.size_after);
+        color().add();  // goes where the torn one was
+        EXPECT_EQ(color().pointer(), std::int32_t(c.records + 1));
+        color().close();
+        color().open();
+        EXPECT_EQ(color().records(), std::int32_t(c.records + 1));
+        color().close();
     }
 }
 
