@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/rt/swap_files.h"
+
 namespace app::test {
 namespace {
 
@@ -35,7 +37,7 @@ TEST(Executable, RunsInTheStagedDiskAndEndsWithStatusZero) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(fs::exists(dir / "logo.png"));
     EXPECT_GT(fs::file_size(dir / "disk" / "COLOR.dat"), 0u);
-    EXPECT_FALSE(fs::exists(dir / "disk" / "RTSWAP.$$$"));
+    EXPECT_TRUE(rt::test::swap_files(dir / "disk").empty());
     fs::remove_all(dir);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/host/host.h"
 #include "platform/pc/video/adapter.h"
 #include "platform/rt/files.h"
+#include "platform/rt/swap_files.h"
 
 namespace app::test {
 namespace {
@@ -79,7 +80,7 @@ TEST(Kvantir, StartsShowsTheLogoAndEndsRestored) {
     EXPECT_EQ(std::vector<int>(fonts.end() - 3, fonts.end()), (std::vector<int>{8, 5, 13}));
     // The main form added record 1 to the empty file; XXXFILES was never created.
     EXPECT_FALSE(std::filesystem::exists(a.dir / "XXXFILES.dat"));
-    EXPECT_FALSE(std::filesystem::exists(a.dir / "RTSWAP.$$$"));
+    EXPECT_TRUE(rt::test::swap_files(a.dir).empty());
     EXPECT_EQ(records, 1);
 }
 

@@ -1,7 +1,9 @@
 // RUN and RUNCODE: a command runs through the emulated DOS command processor (COMMAND.COM /C), on
 // the same machine, and RUN waits for it. RUN first swaps the program's DOS memory block out to a
 // swap file in the current directory and reads it back after the run; RUN without swapping leaves
-// memory as it is. RUNCODE() is the result of the last run:
+// memory as it is. Each swap file has a name of its own that DOS makes up (INT 21h 5Ah), so that a
+// swapping RUN inside the command cannot write over this one's, and one left by a crash is never
+// read back as this run's. RUNCODE() is the result of the last run:
 //   0 or more  the exit code as the command processor received it
 //   -2         no exit code was reported (the command named no program)
 //   -3         no command processor could be started
@@ -17,20 +19,27 @@ namespace rt {
 namespace {
 constexpr std::uint8_t kIntDos = 0x21;
 constexpr int kNoExitCode = -2, kNoCommandProcessor = -3, kSwapFailed = -4;
-constexpr const char* kSwapFile = "RTSWAP.$$$";
 constexpr std::uint16_t kChunk = 0x8000;
+constexpr std::uint16_t kNameCells = 16;  // the current directory ("") and the name DOS adds
 
-// A DOS call with DS:DX at a scratch copy of `name`; returns false on carry.
+// The swap file; its name goes to `scratch` for each DOS call that takes one.
 class SwapFile {
 public:
-    SwapFile(pc::Machine& m, pc::FarPtr scratch) : m_(m), scratch_(scratch) {
-        m_.mem().write_string(scratch_, kSwapFile);
-        m_.mem().write8(scratch_ + std::uint16_t(std::char_traits<char>::length(kSwapFile)), 0);
+    SwapFile(pc::Machine& m, pc::FarPtr scratch) : m_(m), scratch_(scratch) {}
+    // A new file of a new name in the current directory.
+    bool create() {
+        m_.mem().write8(scratch_, 0);
+        if (!name_call(0x5A00, handle_)) return false;
+        name_ = m_.mem().read_asciiz(scratch_, kNameCells - 1);
+        return true;
     }
-    bool create() { return name_call(0x3C00, handle_); }
-    bool open() { return name_call(0x3D00, handle_); }
+    bool open() {
+        put_name();
+        return name_call(0x3D00, handle_);
+    }
     void remove() {
         std::uint16_t ignored = 0;
+        put_name();
         name_call(0x4100, ignored);
     }
     // Moves `n` bytes between the file and memory at `p` (AH 40h write, 3Fh read).
@@ -53,6 +62,11 @@ public:
     }
 
 private:
+    // The cells lie in the block that the run may overwrite and the read-back restores.
+    void put_name() {
+        m_.mem().write_string(scratch_, name_);
+        m_.mem().write8(scratch_ + std::uint16_t(name_.size()), 0);
+    }
     bool name_call(std::uint16_t ax, std::uint16_t& result) {
         pc::Regs r;
         r.ax.x = ax;
@@ -67,6 +81,7 @@ private:
     }
     pc::Machine& m_;
     pc::FarPtr scratch_;
+    std::string name_;
     std::uint16_t handle_ = 0;
 };
 }  // namespace
@@ -82,7 +97,6 @@ void Runtime::do_run(std::string_view command, bool swap) {
     const std::uint32_t bytes = paragraphs * 16;
     const pc::FarPtr scratch = data_item(kDataItems - 4);  // 16 bytes of scratch for the file name
     SwapFile file(m_, scratch);
-    std::vector<std::uint8_t> name_cells = m_.mem().bytes(scratch, 16);
 
     auto move_block = [&](std::uint8_t ah) {
         for (std::uint32_t done = 0; done < bytes; done += kChunk) {
@@ -111,13 +125,10 @@ void Runtime::do_run(std::string_view command, bool swap) {
     runcode_ = !result.ran ? kNoCommandProcessor : !result.exit_reported ? kNoExitCode : result.code;
 
     if (swap) {
-        // The scratch cells hold part of the block being read back; the name goes in again first.
-        m_.mem().write_block(scratch, name_cells);
         if (file.open()) {
             move_block(0x3F);
             file.close();
         }
-        m_.mem().write_block(scratch, name_cells);
         file.remove();
     }
     check_events();

@@ -12,6 +12,7 @@
 #include "framework/program_fixture.h"
 #include "platform/pc/dos/dos.h"
 #include "platform/rt/files.h"
+#include "platform/rt/swap_files.h"
 
 namespace fw::test {
 namespace {
@@ -47,7 +48,7 @@ public:
         });
         // A swapped run writes the swap file first ("swap"), also when the command starts no program.
         prev21_ = p.m->set_handler(0x21, [this](pc::Regs& r) {
-            if (r.ax.h() == 0x3C && p.m->mem().read_asciiz(pc::FarPtr{r.ds, r.dx.x}, 16) == "RTSWAP.$$$")
+            if (r.ax.h() == 0x5A)
                 log.push_back(std::string("swap") + (full_run_window() ? " window" : ""));
             prev21_(r);
         });
@@ -66,7 +67,7 @@ public:
         for (std::uint16_t i = 0; i < n; ++i) t.push_back(char(m.mem().read8(pc::FarPtr{psp, std::uint16_t(0x81 + i)})));
         return t;
     }
-    bool swap_file() const { return std::filesystem::exists(p.dir() / "RTSWAP.$$$"); }
+    bool swap_file() const { return !rt::test::swap_files(p.dir()).empty(); }
     bool full_run_window() {
         std::string row;
         for (int c = 17; c < 17 + 47; ++c) row.push_back(char(cell(*p.m, 13, c) & 0xFF));

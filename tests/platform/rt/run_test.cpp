@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/pc/dos/dos.h"
 #include "platform/pc/dos/psp.h"
 #include "rt_fixture.h"
+#include "swap_files.h"
 
 namespace rt::test {
 namespace {
@@ -73,7 +76,7 @@ TEST_F(RunTest, TailKeepsItsLeadingBlanksAndTheExitCodeComesBack) {
         EXPECT_EQ(tail.substr(0, 2), "  ");
         EXPECT_EQ(tail.substr(2, 18), token);  // tail positions 3-20
     }
-    EXPECT_FALSE(fs::exists(dir / "RTSWAP.$$$"));
+    EXPECT_TRUE(swap_files(dir).empty());
 }
 
 TEST_F(RunTest, SwappingRestoresTheProgramsMemory) {
@@ -93,6 +96,56 @@ TEST_F(RunTest, SwappingRestoresTheProgramsMemory) {
     });
 }
 
+// A swapping RUN inside a swapping RUN has a swap file of its own, and each program gets its own
+// memory back; a swap file that a crash left behind is neither read nor touched.
+TEST_F(RunTest, EachSwappingRunHasASwapFileOfItsOwn) {
+    std::vector<std::string> names;  // the swap files there while the innermost command runs
+    std::vector<pc::FarPtr> cells;   // a cell in each swapped-out program's block
+    auto nested = [&](pc::Machine& m) {
+        cells.clear();
+        m.dos().register_program("SCRIBBLE", [&](pc::Machine& mm, std::uint16_t) {
+            names = swap_files(dir);
+            for (const auto cell : cells) mm.mem().write8(cell, 0);
+            return 0;
+        });
+        m.dos().register_program("INNER", [&](pc::Machine& mm, std::uint16_t psp) {
+            Runtime inner(mm, ProgramContext{psp});
+            const pc::FarPtr cell{psp, 0x5C};
+            cells.push_back(cell);
+            mm.mem().write8(cell, 0x11);
+            inner.run("SCRIBBLE");
+            EXPECT_EQ(mm.mem().read8(cell), 0x11) << "the inner program's memory back";
+            return 0;
+        });
+        run_in_program(m, [&](Runtime& rt) {
+            const pc::FarPtr cell{rt.context().psp, 0x5C};
+            cells.push_back(cell);
+            m.mem().write8(cell, 0xA5);
+            rt.run("INNER");
+            EXPECT_EQ(rt.runcode(), 0);
+            EXPECT_EQ(m.mem().read8(cell), 0xA5) << "the outer program's memory back";
+        });
+    };
+    {
+        pc::Machine m(config());
+        nested(m);
+    }
+    ASSERT_EQ(names.size(), 2u) << "the outer and the inner run's";
+    EXPECT_TRUE(swap_files(dir).empty());
+
+    // The same run again, with the file that the first run's outer swap had left by a crash.
+    const std::string stale = names[0];
+    std::ofstream(dir / stale) << "left by a crash";
+    {
+        pc::Machine m(config());
+        nested(m);
+    }
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(swap_files(dir), std::vector<std::string>{stale});
+    std::ifstream in(dir / stale);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "left by a crash");
+}
+
 TEST_F(RunTest, Runcodes) {
     {
         pc::Machine m(config());
@@ -105,14 +158,25 @@ TEST_F(RunTest, Runcodes) {
         EXPECT_EQ(run_in_program(m, [](Runtime& rt) { rt.run_noswap("KSTLOGO"); }), -3);
     }
     {
-        // A directory where the swap file would go: the swap fails and the command does not run.
-        fs::create_directories(dir / "RTSWAP.$$$");
+        // A current directory that has gone: the swap fails and the command does not run.
+        fs::create_directories(dir / "GONE");
         pc::Machine m(config());
         register_programs(m);
         tail = "untouched";
-        EXPECT_EQ(run_in_program(m, [](Runtime& rt) { rt.run("KSTLOGO  y"); }), -4);
+        auto in_gone = [&](const std::function<void(Runtime&)>& body) {
+            return run_in_program(m, [&](Runtime& rt) {
+                pc::Regs r;
+                r.ax.x = 0x3B00;
+                m.mem().write_string(pc::FarPtr{0x0600, 0}, std::string("GONE\0", 5));
+                r.ds = 0x0600;
+                m.interrupt(0x21, r);
+                fs::remove(dir / "GONE");
+                body(rt);
+            });
+        };
+        EXPECT_EQ(in_gone([](Runtime& rt) { rt.run("KSTLOGO  y"); }), -4);
         EXPECT_EQ(tail, "untouched");
-        EXPECT_EQ(run_in_program(m, [](Runtime& rt) { rt.run_noswap("KSTLOGO  y"); }), 0);
+        EXPECT_EQ(in_gone([](Runtime& rt) { rt.run_noswap("KSTLOGO  y"); }), 0);
         EXPECT_EQ(tail, "  y");
     }
 }
