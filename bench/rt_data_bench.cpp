@@ -1,10 +1,13 @@
 // Costs of the run time's second half: a module routine call (slots, a temporary cell from DOS and
-// a STRING result), GET and PUT of the COLOR record through INT 21h, and ADD to a keyed file.
+// a STRING result), GET and PUT of the COLOR record through INT 21h, ADD to a keyed file, and OPEN
+// with and without a rollback file that a cut left.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -66,6 +69,107 @@ void BM_GetAndPutTheColorRecord(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_GetAndPutTheColorRecord);
+
+// Times the commits (INT 21h 68h) of the machine apart from the rest.
+class CommitClock {
+public:
+    explicit CommitClock(pc::Machine& m) : m_(m) {
+        next_ = m_.set_handler(0x21, [this](pc::Regs& r) {
+            if (r.ax.h() != 0x68) return next_(r);
+            const auto t = std::chrono::steady_clock::now();
+            next_(r);
+            spent_ += std::chrono::steady_clock::now() - t;
+            ++count_;
+        });
+    }
+    ~CommitClock() { m_.set_handler(0x21, next_); }
+    // Per iteration: the commits' share, and their number.
+    void report(benchmark::State& state) const {
+        const auto n = double(state.iterations());
+        state.counters["commit_us"] = std::chrono::duration<double, std::micro>(spent_).count() / n;
+        state.counters["commits"] = double(count_) / n;
+    }
+
+private:
+    pc::Machine& m_;
+    pc::Machine::Handler next_;
+    std::chrono::steady_clock::duration spent_{};
+    long count_ = 0;
+};
+
+// PUT alone of the COLOR record: the rollback file, the record, the commits.
+void BM_PutTheColorRecord(benchmark::State& state) {
+    const auto dir = scratch("put");
+    std::ofstream(dir / "COLOR.DAT").close();
+    {
+        pc::Machine m(machine_on(dir));
+        rt::Runtime rt(m, {});
+        rt::DataFile f(rt.files(), {"COLOR.dat", "COL", "COLOR", 82, kColor, {}});
+        f.open();
+        f.add();
+        CommitClock commits(m);
+        int n = 0;
+        for (auto _ : state) {
+            f.field("COL:PALETTE").assign(++n % 2 ? "Sunset" : "Desert");
+            f.put();
+        }
+        commits.report(state);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PutTheColorRecord)->UseRealTime();
+
+std::vector<char> slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+void spill(const std::filesystem::path& p, const std::vector<char>& b) {
+    std::ofstream(p, std::ios::binary).write(b.data(), std::streamsize(b.size()));
+}
+
+// OPEN and CLOSE of a COLOR file with one record; with range 1, a PUT of it was cut half way, and
+// OPEN puts the record back from the rollback file, commits and deletes it.
+void BM_OpenTheColorFile(benchmark::State& state) {
+    const auto dir = scratch("open");
+    std::ofstream(dir / "COLOR.DAT").close();
+    {
+        pc::Machine m(machine_on(dir));
+        rt::Runtime rt(m, {});
+        rt::DataFile f(rt.files(), {"COLOR.dat", "COL", "COLOR", 82, kColor, {}});
+        f.open();
+        f.add();
+        const auto before = slurp(dir / "COLOR.DAT");
+        // A PUT whose rollback file stays: its delete is passed over.
+        pc::Machine::Handler next;
+        next = m.set_handler(0x21, [&](pc::Regs& r) {
+            if (r.ax.h() != 0x41) next(r);
+        });
+        f.field("COL:PALETTE").assign("Sunset");
+        f.put();
+        m.set_handler(0x21, next);
+        f.close();
+        auto torn = before;
+        const auto after = slurp(dir / "COLOR.DAT");
+        std::copy(after.begin() + 33, after.begin() + 33 + 43, torn.begin() + 33);
+        const auto rollback = slurp(dir / "COLOR.$RB");
+        const bool leftover = state.range(0) == 1;
+        if (!leftover) std::filesystem::remove(dir / "COLOR.$RB");
+        CommitClock commits(m);
+        for (auto _ : state) {
+            if (leftover) {
+                state.PauseTiming();
+                spill(dir / "COLOR.DAT", torn);
+                spill(dir / "COLOR.$RB", rollback);
+                state.ResumeTiming();
+            }
+            f.open();
+            f.close();
+        }
+        commits.report(state);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_OpenTheColorFile)->Arg(0)->Arg(1)->UseRealTime();
 
 constexpr rt::FieldDef kNumbered[] = {{"NUM:SEQ", rt::Kind::long_, 0, 4}, {"NUM:NAME", rt::Kind::text, 4, 20}};
 
