@@ -52,21 +52,34 @@ BENCHMARK(BM_ModuleCallWithTextArgumentAndResult);
 
 constexpr rt::FieldDef kColor[] = {{"COL:PALETTE", rt::Kind::text, 20, 8}};
 
-void BM_GetAndPutTheColorRecord(benchmark::State& state) {
-    const auto dir = scratch("color");
-    std::ofstream(dir / "COLOR.DAT").close();
-    {
-        pc::Machine m(machine_on(dir));
-        rt::Runtime rt(m, {});
-        rt::DataFile f(rt.files(), {"COLOR.dat", "COL", "COLOR", 82, kColor, {}});
+// A COLOR file of one record, open, on a machine of its own in a scratch directory.
+struct ColorFile {
+    explicit ColorFile(const char* tag)
+        : dir(empty_file_in(scratch(tag))), m(machine_on(dir)), rt(m, {}),
+          f(rt.files(), {"COLOR.dat", "COL", "COLOR", 82, kColor, {}}) {
         f.open();
         f.add();
-        for (auto _ : state) {
-            f.get(1);
-            f.put();
-        }
     }
-    std::filesystem::remove_all(dir);
+    ~ColorFile() {
+        f.close();
+        std::filesystem::remove_all(dir);
+    }
+    static std::filesystem::path empty_file_in(std::filesystem::path d) {
+        std::ofstream(d / "COLOR.DAT").close();
+        return d;
+    }
+    std::filesystem::path dir;
+    pc::Machine m;
+    rt::Runtime rt;
+    rt::DataFile f;
+};
+
+void BM_GetAndPutTheColorRecord(benchmark::State& state) {
+    ColorFile c("color");
+    for (auto _ : state) {
+        c.f.get(1);
+        c.f.put();
+    }
 }
 BENCHMARK(BM_GetAndPutTheColorRecord);
 
@@ -99,23 +112,14 @@ private:
 
 // PUT alone of the COLOR record: the rollback file, the record, the commits.
 void BM_PutTheColorRecord(benchmark::State& state) {
-    const auto dir = scratch("put");
-    std::ofstream(dir / "COLOR.DAT").close();
-    {
-        pc::Machine m(machine_on(dir));
-        rt::Runtime rt(m, {});
-        rt::DataFile f(rt.files(), {"COLOR.dat", "COL", "COLOR", 82, kColor, {}});
-        f.open();
-        f.add();
-        CommitClock commits(m);
-        int n = 0;
-        for (auto _ : state) {
-            f.field("COL:PALETTE").assign(++n % 2 ? "Sunset" : "Desert");
-            f.put();
-        }
-        commits.report(state);
+    ColorFile c("put");
+    CommitClock commits(c.m);
+    int n = 0;
+    for (auto _ : state) {
+        c.f.field("COL:PALETTE").assign(++n % 2 ? "Sunset" : "Desert");
+        c.f.put();
     }
-    std::filesystem::remove_all(dir);
+    commits.report(state);
 }
 BENCHMARK(BM_PutTheColorRecord)->UseRealTime();
 
@@ -130,44 +134,36 @@ void spill(const std::filesystem::path& p, const std::vector<char>& b) {
 // OPEN and CLOSE of a COLOR file with one record; with range 1, a PUT of it was cut half way, and
 // OPEN puts the record back from the rollback file, commits and deletes it.
 void BM_OpenTheColorFile(benchmark::State& state) {
-    const auto dir = scratch("open");
-    std::ofstream(dir / "COLOR.DAT").close();
-    {
-        pc::Machine m(machine_on(dir));
-        rt::Runtime rt(m, {});
-        rt::DataFile f(rt.files(), {"COLOR.dat", "COL", "COLOR", 82, kColor, {}});
-        f.open();
-        f.add();
-        const auto before = slurp(dir / "COLOR.DAT");
-        // A PUT whose rollback file stays: its delete is passed over.
-        pc::Machine::Handler next;
-        next = m.set_handler(0x21, [&](pc::Regs& r) {
-            if (r.ax.h() != 0x41) next(r);
-        });
-        f.field("COL:PALETTE").assign("Sunset");
-        f.put();
-        m.set_handler(0x21, next);
-        f.close();
-        auto torn = before;
-        const auto after = slurp(dir / "COLOR.DAT");
-        std::copy(after.begin() + 33, after.begin() + 33 + 43, torn.begin() + 33);
-        const auto rollback = slurp(dir / "COLOR.$RB");
-        const bool leftover = state.range(0) == 1;
-        if (!leftover) std::filesystem::remove(dir / "COLOR.$RB");
-        CommitClock commits(m);
-        for (auto _ : state) {
-            if (leftover) {
-                state.PauseTiming();
-                spill(dir / "COLOR.DAT", torn);
-                spill(dir / "COLOR.$RB", rollback);
-                state.ResumeTiming();
-            }
-            f.open();
-            f.close();
+    ColorFile c("open");
+    auto& [dir, m, rt, f] = c;
+    const auto before = slurp(dir / "COLOR.DAT");
+    // A PUT whose rollback file stays: its delete is passed over.
+    pc::Machine::Handler next;
+    next = m.set_handler(0x21, [&](pc::Regs& r) {
+        if (r.ax.h() != 0x41) next(r);
+    });
+    f.field("COL:PALETTE").assign("Sunset");
+    f.put();
+    m.set_handler(0x21, next);
+    f.close();
+    auto torn = before;
+    const auto after = slurp(dir / "COLOR.DAT");
+    std::copy(after.begin() + 33, after.begin() + 33 + 43, torn.begin() + 33);
+    const auto rollback = slurp(dir / "COLOR.$RB");
+    const bool leftover = state.range(0) == 1;
+    if (!leftover) std::filesystem::remove(dir / "COLOR.$RB");
+    CommitClock commits(m);
+    for (auto _ : state) {
+        if (leftover) {
+            state.PauseTiming();
+            spill(dir / "COLOR.DAT", torn);
+            spill(dir / "COLOR.$RB", rollback);
+            state.ResumeTiming();
         }
-        commits.report(state);
+        f.open();
+        f.close();
     }
-    std::filesystem::remove_all(dir);
+    commits.report(state);
 }
 BENCHMARK(BM_OpenTheColorFile)->Arg(0)->Arg(1)->UseRealTime();
 
