@@ -83,14 +83,16 @@ void BM_GetAndPutTheColorRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_GetAndPutTheColorRecord);
 
-// Times the commits (INT 21h 68h) of the machine apart from the rest.
+// Times the commits (INT 21h 68h) of the machine apart from the rest; or passes over them, to
+// show what the rest costs alone.
 class CommitClock {
 public:
-    explicit CommitClock(pc::Machine& m) : m_(m) {
-        next_ = m_.set_handler(0x21, [this](pc::Regs& r) {
+    explicit CommitClock(pc::Machine& m, bool pass_over = false) : m_(m) {
+        next_ = m_.set_handler(0x21, [this, pass_over](pc::Regs& r) {
             if (r.ax.h() != 0x68) return next_(r);
             const auto t = std::chrono::steady_clock::now();
-            next_(r);
+            if (pass_over) r.set_carry(false);
+            else next_(r);
             spent_ += std::chrono::steady_clock::now() - t;
             ++count_;
         });
@@ -110,10 +112,11 @@ private:
     long count_ = 0;
 };
 
-// PUT alone of the COLOR record: the rollback file, the record, the commits.
+// PUT alone of the COLOR record: the rollback file, the record, the commits (with range 1 the
+// commits are passed over).
 void BM_PutTheColorRecord(benchmark::State& state) {
     ColorFile c("put");
-    CommitClock commits(c.m);
+    CommitClock commits(c.m, state.range(0) == 1);
     int n = 0;
     for (auto _ : state) {
         c.f.field("COL:PALETTE").assign(++n % 2 ? "Sunset" : "Desert");
@@ -121,7 +124,7 @@ void BM_PutTheColorRecord(benchmark::State& state) {
     }
     commits.report(state);
 }
-BENCHMARK(BM_PutTheColorRecord)->UseRealTime();
+BENCHMARK(BM_PutTheColorRecord)->Arg(0)->Arg(1)->UseRealTime();
 
 std::vector<char> slurp(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
