@@ -171,8 +171,10 @@ int DataFile::load(Rollback& rb) {
     const bool covers = rb.state == Rollback::State::ours && rb.number != 0;
     bool undo = false;
     if (covers) {
+        const std::size_t slots =
+            whole_end < datafile::kHeaderSize ? 0 : (whole_end - datafile::kHeaderSize) / slot_size();
+        if (rb.number < 1 || std::size_t(rb.number) > slots) return err::invalid_data_file;
         const std::uint32_t at = slot_offset(rb.number);
-        if (at + slot_size() > whole_end) return err::invalid_data_file;
         const auto slot = std::span<const std::uint8_t>(bytes).subspan(at, slot_size());
         for (std::size_t i = 0; i < slot.size(); ++i)
             if (slot[i] != rb.before[i] && slot[i] != rb.after[i]) return err::invalid_data_file;

@@ -224,6 +224,7 @@ TEST_F(CutTest, ARollbackFileThatIsNotThisFilesIsReportedAndNeverApplied) {
         {"another file's", changed(8, std::string("COLOR.ABC\0\0\0", 12)), data, err::invalid_data_file},
         {"another record length", changed(20, "\x53"), data, err::invalid_data_file},
         {"a record past the end", changed(24, "\x09"), data, err::invalid_data_file},
+        {"a record number below 1", changed(24, std::string("\xFF\xFF\xFF\xFF", 4)), data, err::invalid_data_file},
         {"a record that is neither", rb, other_data, err::invalid_data_file},
         {"not a rollback file", {text.begin(), text.end()}, data, err::invalid_data_file},
         {"longer than its slots", [&] {
