@@ -3,6 +3,7 @@
 #include "app/kvantir.h"
 #include "app/maker.h"
 #include "framework/core/form_context.h"
+#include "framework/ext/alias.h"
 #include "framework/files/cfm.h"
 #include "framework/widgets/k_button.h"
 #include "framework/widgets/marquee.h"
@@ -75,7 +76,7 @@ void ABOUT(Kvantir& k) {
     // "Done" at its first drawing: an Enter that MAIN would take after the window is gone.
     k.modules.call("CLEARBTNPRS");
     rt::SHORT instance = rt::SHORT(rt::text_number(fw::CFM_INIT(k, "ABOUT")));
-    rt::String<20> alias_slot;
+    rt::String<20> alias_slot = fw::ext::empty_alias_slot();
     k.modules.call("SAVE_ALIAS", {rt::Arg(alias_slot)});
 
     rt::Window window = k.rt.open_screen(ABOUT_WINDOW());

@@ -8,6 +8,7 @@
 #include "app/maker.h"
 #include "framework/core/form_context.h"
 #include "framework/core/global_windows.h"
+#include "framework/ext/alias.h"
 #include "framework/files/cfm.h"
 #include "platform/rt/functions.h"
 
@@ -131,7 +132,7 @@ void ORDER(Kvantir& k) {
     G.RIGHT_BUTTON_EXIT = 0;
     G.EVENT_HANDLED = 0;
     rt::SHORT instance = rt::SHORT(rt::text_number(fw::CFM_INIT(k, "ORDER")));
-    rt::String<20> alias_slot;
+    rt::String<20> alias_slot = fw::ext::empty_alias_slot();
     k.modules.call("SAVE_ALIAS", {rt::Arg(alias_slot)});
 
     rt::Report lead_in(k.rt.files(), {kLeadInPageLength, {}, {}, {}, {}}, G.PRINTER_DEVICE.ref());

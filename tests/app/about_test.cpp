@@ -134,6 +134,7 @@ struct AboutRun {
         d.m->speaker().clear_log();
         seen = 0;
         ABOUT(*d.k);
+        alias_error = d.rt->errorcode();  // REST_ALIAS's, ABOUT's last call
     }
     // A click of `b` at the cell (row, col).
     static void click(host::InputSink& sink, host::MouseButton b, int row, int col) {
@@ -153,6 +154,7 @@ struct AboutRun {
     std::vector<std::uint8_t> context_inside;
     std::vector<std::string> registrations;
     bool pointer_visible = false;
+    int alias_error = -1;
 };
 
 // With a colour in force when ABOUT starts, the three characters it shows still take their cells'
@@ -314,6 +316,7 @@ TEST(About, LeavesTheCallersStateAsItWas) {
             EXPECT_TRUE(t.d.registrations("ABOUT").empty());
             EXPECT_EQ(t.registrations, std::vector<std::string>{"1 "});
             EXPECT_EQ(t.d.rt->aliases(), aliases);
+            EXPECT_EQ(t.alias_error, 0) << "REST_ALIAS found the list SAVE_ALIAS made";
             EXPECT_EQ(t.d.pointer_limit_requests(), mouse ? 2 : 0);
             EXPECT_EQ(t.d.m->mouse().pointer_visible(), mouse) << "as the marquee leaves it";
             EXPECT_FALSE(t.d.rt->colour().has_value());

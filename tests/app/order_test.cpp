@@ -251,6 +251,7 @@ TEST(Order, LeavesTheCallersStateAsItWas) {
         EXPECT_EQ(d.context_bytes(), caller);
         EXPECT_TRUE(d.registrations("ORDER").empty());
         EXPECT_EQ(d.rt->aliases(), aliases);
+        EXPECT_EQ(d.rt->errorcode(), 0) << "REST_ALIAS, the last call, found the list SAVE_ALIAS made";
         EXPECT_EQ(d.pointer_limit_requests(), mouse ? 2 : 0);
         EXPECT_EQ(d.rt->keycode(), 0);
         EXPECT_GE(d.k->G.COLOR_REFRESH_DUE, clock_before + 500);
