@@ -1,7 +1,7 @@
 // KVANTIR's start and end: an idle call with nothing to do (the run time makes one at every poll
 // of a key wait), a palette applied and recorded, and a whole run of the program from start-up
-// through the logo to the restored screen, on the virtual clock. The order form printed (every
-// DOS write included), and the About window opened, drawn and closed.
+// through the logo and the main form (left with F7) to the restored screen, on the virtual clock.
+// The order form printed (every DOS write included), and the About window opened, drawn and closed.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,8 @@
 #include "app/palettes.h"
 #include "framework/core/vtm_idle.h"
 #include "logo/kstlogo.h"
+#include "platform/host/headless.h"
+#include "platform/host/script.h"
 #include "platform/pc/dos/dos.h"
 #include "platform/pc/machine.h"
 #include "platform/rt/runtime.h"
@@ -76,7 +78,8 @@ BENCHMARK(BM_PaletteAppliedAndRecorded)->Unit(benchmark::kMicrosecond)->Repetiti
 void BM_WholeRunWithTheLogo(benchmark::State& state) {
     const auto dir = fresh_dir("run");
     for (auto _ : state) {
-        pc::Machine m(config(dir, true));
+        host::HeadlessHost h(host::parse_script("wait-text 1 38 \"K-Vantir\" 10\nkey F7\nwait 10\n"));
+        pc::Machine m(config(dir, true), &h);
         app::register_kvantir(m);
         logo::register_kstlogo(m);
         benchmark::DoNotOptimize(m.dos().start("KVANTIR", ""));

@@ -40,6 +40,8 @@ struct AppOptions {
     bool mouse = true;
     bool logo = true;       // KSTLOGO registered with the command processor
     bool color_file = true;  // an empty COLOR.dat in the directory
+    host::Host* host = nullptr;  // in place of the answering host (which it may call on)
+    std::vector<std::pair<std::string, std::string>> env{};  // the DOS environment, when not empty
 };
 
 class App {
@@ -52,7 +54,9 @@ public:
         c.adapter = o.adapter;
         c.mouse = o.mouse;
         c.drive_c = dir;
-        m = std::make_unique<pc::Machine>(c, &host);
+        c.printer = dir / "LPT1.PRN";
+        if (!o.env.empty()) c.environment = o.env;
+        m = std::make_unique<pc::Machine>(c, o.host ? o.host : &host);
         host.watch(m.get());
         watch = std::make_unique<fw::test::BiosWatch>(*m);
         if (o.logo) logo::register_kstlogo(*m);

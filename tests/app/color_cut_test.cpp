@@ -87,6 +87,7 @@ TEST(ColorCut, KvantirStartsOnACutColorFileWithThePaletteOfTheLastWholeWrite) {
         const pc::test::DiskImage& disk = disks.*c.disk;
         ASSERT_TRUE(disk.contains("COLOR.dat")) << "the harness found the cut";
         pc::test::write_image(a.dir, disk);
+        a.host.answer("K-Vantir for Clarion 2.1 by", host::Scan::f7);  // the main form, left with F7
         std::string flags;
         a.at_exit = [&](Kvantir& k) {
             k.COLOR.open();
@@ -95,8 +96,9 @@ TEST(ColorCut, KvantirStartsOnACutColorFileWithThePaletteOfTheLastWholeWrite) {
             k.COLOR.close();
         };
         EXPECT_EQ(a.run(), 0);
-        // The normal course: no stop box, no break (the log marks every palette from colour 0).
-        EXPECT_TRUE(a.host.seen.empty());
+        // The normal course: the main form and no stop box, no break (the log marks every palette
+        // from colour 0).
+        EXPECT_EQ(a.host.seen, std::vector<std::string>{"K-Vantir for Clarion 2.1 by"});
         EXPECT_TRUE(std::find(a.log.begin(), a.log.end(), "CKBREAK") == a.log.end());
         EXPECT_EQ(a.log.back(), "PROGEXIT break=0");
         const auto shown = palettes_set(*a.watch);

@@ -16,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The kvantir executable, headless with a script, in a copy of the staged disk directory: it runs
-// the logo (a screenshot during it shows the picture), ends by itself with status 0 and leaves
-// record 1 in the empty COLOR.dat it found.
+// the logo (a screenshot during it shows the picture), shows the main form, which F7 leaves, ends
+// by itself with status 0 and leaves record 1 in the empty COLOR.dat it found.
 TEST(Executable, RunsInTheStagedDiskAndEndsWithStatusZero) {
     const fs::path exe = fs::path(KV_BINARY_DIR) / "kvantir";
     const fs::path disk = fs::path(KV_BINARY_DIR) / "disk";
@@ -28,7 +28,8 @@ TEST(Executable, RunsInTheStagedDiskAndEndsWithStatusZero) {
     fs::copy_file(disk / "KSL_1G.PCX", dir / "disk" / "KSL_1G.PCX");
     std::ofstream(dir / "disk" / "COLOR.dat").close();
     // The script outlasts the program: a script that ends first closes the program.
-    std::ofstream(dir / "run.script") << "wait 2\nscreenshot " << (dir / "logo.png").string() << "\nwait 10\n";
+    std::ofstream(dir / "run.script") << "wait 2\nscreenshot " << (dir / "logo.png").string()
+                                      << "\nwait-text 1 38 \"K-Vantir\" 10\nkey F7\nwait 10\n";
 
     const std::string cmd = exe.string() + " --dir " + (dir / "disk").string() + " --script " +
                             (dir / "run.script").string() + " > " + (dir / "out.txt").string() + " 2>&1";
@@ -44,6 +45,37 @@ TEST(Executable, RunsInTheStagedDiskAndEndsWithStatusZero) {
 std::string read_text(const fs::path& p) {
     std::ifstream in(p);
     return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The main form through a script: F8 shows About at row 8, column 56, Esc brings the main screen
+// back, F6 prints the order form's 2426 bytes to the printer file, F7 ends the program.
+TEST(Executable, AboutAndTheOrderFormFromTheMainForm) {
+    const fs::path exe = fs::path(KV_BINARY_DIR) / "kvantir";
+    const fs::path disk = fs::path(KV_BINARY_DIR) / "disk";
+    if (!fs::exists(exe) || !fs::exists(disk / "KSL_1G.PCX")) GTEST_SKIP() << "kvantir or the disk is not built";
+    const fs::path dir = fs::temp_directory_path() / ("kv_exe_form_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "disk");
+    fs::copy_file(disk / "KSL_1G.PCX", dir / "disk" / "KSL_1G.PCX");
+    std::ofstream(dir / "disk" / "COLOR.dat").close();
+    std::ofstream(dir / "run.script") << "wait-text 1 38 \"K-Vantir\" 10\n"
+                                         "key F8\n"
+                                         "wait-text 8 56 \"About\" 5\n"
+                                         "key Esc\n"
+                                         "wait-text 8 56 \"ces a\" 5\n"  // the advertising text again
+                                         "key F6\n"
+                                         "wait 2\n"
+                                         "key F7\n"
+                                         "wait 5\n";
+    const std::string cmd = exe.string() + " --dir " + (dir / "disk").string() + " --printer " +
+                            (dir / "LPT1.PRN").string() + " --script " + (dir / "run.script").string() + " > " +
+                            (dir / "out.txt").string() + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << std::ifstream(dir / "out.txt").rdbuf();
+    ASSERT_TRUE(fs::exists(dir / "LPT1.PRN"));
+    EXPECT_EQ(fs::file_size(dir / "LPT1.PRN"), 2426u);
+    fs::remove_all(dir);
 }
 
 // Without COLOR.dat the program stops with the file error; Esc or Enter in the stop box ends it,

@@ -36,9 +36,14 @@ TEST(Kvantir, LogoCommand) {
     EXPECT_NE(LOGO_COMMAND.back(), ' ') << "the whole argument reaches the logo";
 }
 
-// The normal course: start-up, the logo, the main form's file, the end with the screen restored.
+// The main form's title: F7 there leaves the form, and the program ends.
+constexpr const char* kMainTitle = "K-Vantir for Clarion 2.1 by";
+
+// The normal course: start-up, the logo, the main form left with F7, the end with the screen
+// restored.
 TEST(Kvantir, StartsShowsTheLogoAndEndsRestored) {
     App a;
+    a.host.answer(kMainTitle, host::Scan::f7);
     bool radio = false, font = false, edges = false, slot = false;
     long records = -1;
     a.at_exit = [&](Kvantir& k) {
@@ -60,7 +65,7 @@ TEST(Kvantir, StartsShowsTheLogoAndEndsRestored) {
     const double seconds = double(a.m->clock().now().count()) / 1e6;
     EXPECT_GE(seconds, 3.0);
     EXPECT_LT(seconds, 6.0);
-    EXPECT_TRUE(a.host.seen.empty());
+    EXPECT_EQ(a.host.seen, std::vector<std::string>{kMainTitle}) << "the form showed, and no stop box";
     EXPECT_EQ(a.log, Log{"PROGEXIT break=0"});
     EXPECT_TRUE(radio);
     EXPECT_TRUE(font);
@@ -94,8 +99,10 @@ TEST(Kvantir, WithoutTheLogoAndOnEachAdapter) {
     for (const Case& c : {Case{K::vga, true, false}, Case{K::ega, false, true}, Case{K::cga, true, true},
                           Case{K::mda, false, true}}) {
         SCOPED_TRACE(std::string(pc::to_string(c.adapter)) + (c.logo ? "" : " no logo"));
-        App a({c.adapter, c.mouse, c.logo, true});
+        App a({.adapter = c.adapter, .mouse = c.mouse, .logo = c.logo});
+        a.host.answer(kMainTitle, host::Scan::f7);
         EXPECT_EQ(a.run(), 0);
+        EXPECT_EQ(a.host.seen.size(), 1u);
         EXPECT_TRUE(fw::test::screen_is(*a.m, 0x0720));
         EXPECT_FALSE(a.m->adapter().graphics());
         if (c.adapter == K::mda) {
@@ -123,7 +130,7 @@ TEST(Kvantir, FileErrorStop) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        App a({pc::AdapterKind::vga, true, true, false});
+        App a({.color_file = false});
         if (c.ctrl_break)
             a.host.ctrl_break_at("File Error: COLOR: FILE NOT FOUND");
         else
@@ -142,7 +149,7 @@ TEST(Kvantir, FileErrorStop) {
 TEST(Kvantir, StopDuringStartUpRunsCkbreakThenProgexit) {
     for (bool mouse : {true, false}) {
         SCOPED_TRACE(mouse ? "mouse" : "no mouse");
-        App a({pc::AdapterKind::vga, mouse, true, true});
+        App a({.mouse = mouse});
         a.before = [](Kvantir& k) {
             auto filmgr = k.C_FILMGR;
             k.C_FILMGR = [&k, filmgr](rt::BYTE action, rt::BYTE number) {
@@ -169,6 +176,7 @@ TEST(Kvantir, ProgramEndBeforeStartUpAndAfterTheForm) {
     {
         App a;
         a.after = [](Kvantir& k) { k.rt.stop("After the form"); };
+        a.host.answer(kMainTitle, host::Scan::f7);
         a.host.answer("After the form", host::Scan::esc);
         EXPECT_EQ(a.run(), 0);
         EXPECT_EQ(a.log, Log{"PROGEXIT break=0"});
@@ -186,6 +194,7 @@ TEST(Kvantir, ProgramEndBeforeStartUpAndAfterTheForm) {
         // A stop left with Enter lets the program go on.
         App a;
         a.after = [](Kvantir& k) { k.rt.stop("Go on"); };
+        a.host.answer(kMainTitle, host::Scan::f7);
         a.host.answer("Go on", host::Scan::enter);
         EXPECT_EQ(a.run(), 0);
         EXPECT_EQ(a.log, Log{"PROGEXIT break=0"});
