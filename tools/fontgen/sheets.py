@@ -2,9 +2,10 @@
 
 For each font: fontN.png, the 256 characters in a 16x16 grid in both heights,
 scaled up, with their codes (characters the font does not load are hatched).
-For each text font: screenN_vga.png and screenN_ega.png, the main screen drawn
-the way the adapter shows it (9-dot cells on the VGA, which repeat column 8 for
-C0h-DFh, 8-dot cells on the EGA), and aboutN_vga.png with the About window on top.
+The control font over a text font: control_vga.png and control_ega.png, drawn the
+way the adapter shows it (9-dot cells on the VGA, which repeat column 8 for
+C0h-DFh, 8-dot cells on the EGA). The program's own screens in each font come from
+the program itself (the main_screenshots build target).
 """
 
 from __future__ import annotations
@@ -99,14 +100,6 @@ def write_all(fonts: list[glyphsrc.Font], out: pathlib.Path) -> None:
     control = next((f for f in fonts if f.kind == "control"), None)
     for font in fonts:
         contact_sheet(font, out / f"font{font.number}.png")
-        if font.kind != "text":
-            continue
-        main = mockscreen.main_screen(font.number)
-        render_screen(main, font.glyphs, 16, True).save(out / f"screen{font.number}_vga.png")
-        render_screen(main, font.glyphs, 14, False).save(out / f"screen{font.number}_ega.png")
-        render_screen(main, font.glyphs, 16, True, 3).save(out / f"screen{font.number}_vga_x3.png")
-        about = mockscreen.about_window(main)
-        render_screen(about, font.glyphs, 16, True, 2).save(out / f"about{font.number}_vga.png")
     if control is not None:
         text = next(f for f in fonts if f.kind == "text")
         mixed = dict(text.glyphs)
