@@ -20,22 +20,26 @@ Arena::Arena(Memory& mem, std::uint16_t first_mcb, std::uint16_t end) : mem_(mem
     set_name(std::uint16_t(first_ + 1), "");
 }
 
+// Every walk reads the headers straight from memory and checks each one it passes, as DOS does:
+// damage is found where a walk meets it.
 bool Arena::read(std::uint16_t seg, Mcb& out) const {
     if (seg < first_ || seg >= end_) return false;
-    const FarPtr p{seg, 0};
-    const std::uint8_t type = mem_.read8(p);
-    if (type != kMore && type != kLast) return false;
-    out = Mcb{seg, type == kLast, mem_.read16(p + kOwner), mem_.read16(p + kSize)};
+    const std::uint8_t* p = mem_.raw().data() + std::size_t(seg) * 16;
+    if (p[0] != kMore && p[0] != kLast) return false;
+    out = Mcb{seg, p[0] == kLast, std::uint16_t(p[kOwner] | p[kOwner + 1] << 8),
+              std::uint16_t(p[kSize] | p[kSize + 1] << 8)};
     const std::uint32_t next = std::uint32_t(seg) + 1 + out.size;
     // The last block ends exactly at the end of the arena; any other block ends below it.
     return out.last ? next == end_ : next < end_;
 }
 
 void Arena::write(const Mcb& b) {
-    const FarPtr p{b.seg, 0};
-    mem_.write8(p, b.last ? kLast : kMore);
-    mem_.write16(p + kOwner, b.owner);
-    mem_.write16(p + kSize, b.size);
+    std::uint8_t* p = mem_.raw().data() + std::size_t(b.seg) * 16;
+    p[0] = b.last ? kLast : kMore;
+    p[kOwner] = std::uint8_t(b.owner);
+    p[kOwner + 1] = std::uint8_t(b.owner >> 8);
+    p[kSize] = std::uint8_t(b.size);
+    p[kSize + 1] = std::uint8_t(b.size >> 8);
 }
 
 bool Arena::intact() const {
@@ -46,35 +50,28 @@ bool Arena::intact() const {
     }
 }
 
-bool Arena::find(std::uint16_t segment, Mcb& out) const {
+Arena::Walk Arena::find(std::uint16_t segment, Mcb& out) const {
     Mcb b{};
     for (std::uint16_t seg = first_;; seg = b.next()) {
-        if (!read(seg, b)) return false;
+        if (!read(seg, b)) return Walk::broken;
         if (std::uint16_t(b.seg + 1) == segment) {
             out = b;
-            return true;
+            return Walk::found;
         }
-        if (b.last || b.seg >= segment) return false;
+        if (b.last || b.seg >= segment) return Walk::not_found;
     }
 }
 
-bool Arena::merge_free() {
-    if (!intact()) return false;
-    std::uint16_t seg = first_;
-    for (;;) {
-        Mcb b{};
-        read(seg, b);
-        if (b.last) return true;
+bool Arena::join_free_after(Mcb& b, std::uint16_t also_owner) {
+    while (!b.last) {
         Mcb n{};
-        read(b.next(), n);
-        if (b.owner == kFree && n.owner == kFree) {
-            b.size = std::uint16_t(b.size + 1 + n.size);
-            b.last = n.last;
-            write(b);
-            continue;  // the same block again: more free blocks may follow
-        }
-        seg = b.next();
+        if (!read(b.next(), n)) return false;
+        if (n.owner != kFree && (also_owner == kFree || n.owner != also_owner)) break;
+        b.size = std::uint16_t(b.size + 1 + n.size);
+        b.last = n.last;
+        write(b);
     }
+    return true;
 }
 
 void Arena::split(Mcb& b, std::uint16_t paragraphs) {
@@ -88,12 +85,13 @@ void Arena::split(Mcb& b, std::uint16_t paragraphs) {
 }
 
 Arena::Outcome Arena::allocate(std::uint16_t paragraphs, std::uint16_t owner) {
-    if (!merge_free()) return {doserr::kArenaDestroyed, 0};
+    // One walk to the first fit, joining each run of free blocks it passes.
     Mcb b{};
     std::uint16_t largest = 0;
     for (std::uint16_t seg = first_;; seg = b.next()) {
-        read(seg, b);
+        if (!read(seg, b)) return {doserr::kArenaDestroyed, 0};
         if (b.owner == kFree) {
+            if (!join_free_after(b)) return {doserr::kArenaDestroyed, 0};
             if (b.size >= paragraphs) {
                 split(b, paragraphs);
                 b.owner = owner;
@@ -109,83 +107,96 @@ Arena::Outcome Arena::allocate(std::uint16_t paragraphs, std::uint16_t owner) {
 }
 
 Arena::Outcome Arena::release(std::uint16_t segment) {
-    if (!intact()) return {doserr::kArenaDestroyed, 0};
     Mcb b{};
-    if (!find(segment, b) || b.owner == kFree) return {doserr::kInvalidBlock, 0};
+    const Walk w = find(segment, b);
+    if (w == Walk::broken) return {doserr::kArenaDestroyed, 0};
+    if (w == Walk::not_found || b.owner == kFree) return {doserr::kInvalidBlock, 0};
     b.owner = kFree;
     write(b);
     return {};
 }
 
 Arena::Outcome Arena::resize(std::uint16_t segment, std::uint16_t paragraphs) {
-    if (!merge_free()) return {doserr::kArenaDestroyed, 0};
     Mcb b{};
-    if (!find(segment, b) || b.owner == kFree) return {doserr::kInvalidBlock, 0};
+    const Walk w = find(segment, b);
+    if (w == Walk::broken) return {doserr::kArenaDestroyed, 0};
+    if (w == Walk::not_found || b.owner == kFree) return {doserr::kInvalidBlock, 0};
     if (paragraphs <= b.size) {
         split(b, paragraphs);
-        merge_free();
+        Mcb rest{};
+        if (!b.last && read(b.next(), rest) && rest.owner == kFree) join_free_after(rest);
         return {0, segment};
     }
+    // The free blocks right behind, as one.
     Mcb n{};
-    if (!b.last && read(b.next(), n) && n.owner == kFree) {
-        const std::uint32_t room = std::uint32_t(b.size) + 1 + n.size;
-        if (room >= paragraphs) {
-            b.size = std::uint16_t(room);
-            b.last = n.last;
-            write(b);
-            split(b, paragraphs);
-            return {0, segment};
-        }
-        return {doserr::kInsufficientMemory, std::uint16_t(room)};
-    }
-    return {doserr::kInsufficientMemory, b.size};
+    if (b.last || !read(b.next(), n)) return {b.last ? doserr::kInsufficientMemory : doserr::kArenaDestroyed, b.size};
+    if (n.owner != kFree) return {doserr::kInsufficientMemory, b.size};
+    if (!join_free_after(n)) return {doserr::kArenaDestroyed, 0};
+    const std::uint32_t room = std::uint32_t(b.size) + 1 + n.size;
+    if (room < paragraphs) return {doserr::kInsufficientMemory, std::uint16_t(room)};
+    b.size = std::uint16_t(room);
+    b.last = n.last;
+    write(b);
+    split(b, paragraphs);
+    return {0, segment};
 }
 
 void Arena::release_owned(std::uint16_t owner) {
     if (owner == kFree) return;
+    // One walk: each of the owner's blocks is freed and joined with the free and owned ones behind.
     Mcb b{};
     for (std::uint16_t seg = first_;; seg = b.next()) {
         if (!read(seg, b)) return;
-        if (b.owner == owner) {
-            b.owner = kFree;
-            write(b);
+        if (b.owner == owner || b.owner == kFree) {
+            if (b.owner == owner) {
+                b.owner = kFree;
+                write(b);
+            }
+            if (!join_free_after(b, owner)) return;
         }
         if (b.last) break;
     }
-    merge_free();
 }
 
 void Arena::set_owner(std::uint16_t segment, std::uint16_t owner) {
     Mcb b{};
-    if (!find(segment, b)) return;
+    if (find(segment, b) != Walk::found) return;
     b.owner = owner;
     write(b);
 }
 
 void Arena::set_name(std::uint16_t segment, std::string_view name) {
-    const FarPtr p{std::uint16_t(segment - 1), kName};
-    for (std::size_t i = 0; i < kNameLength; ++i)
-        mem_.write8(p + std::uint16_t(i), i < name.size() ? std::uint8_t(name[i]) : std::uint8_t(0));
+    std::uint8_t* p = mem_.raw().data() + std::size_t(std::uint16_t(segment - 1)) * 16 + kName;
+    for (std::size_t i = 0; i < kNameLength; ++i) p[i] = i < name.size() ? std::uint8_t(name[i]) : std::uint8_t(0);
 }
 
 std::uint16_t Arena::owner(std::uint16_t segment) const {
     Mcb b{};
-    return find(segment, b) ? b.owner : kFree;
+    return find(segment, b) == Walk::found ? b.owner : kFree;
 }
 
 std::uint16_t Arena::size(std::uint16_t segment) const {
     Mcb b{};
-    return find(segment, b) ? b.size : 0;
+    return find(segment, b) == Walk::found ? b.size : 0;
 }
 
 std::uint16_t Arena::largest_free() const {
+    // A run of free blocks is one block to the next allocation, which joins them.
     Mcb b{};
-    std::uint16_t largest = 0;
+    std::uint32_t largest = 0, run = 0;
+    bool in_run = false;
     for (std::uint16_t seg = first_;; seg = b.next()) {
-        if (!read(seg, b)) return largest;
-        if (b.owner == kFree) largest = std::max(largest, b.size);
-        if (b.last) return largest;
+        if (!read(seg, b)) break;
+        if (b.owner == kFree) {
+            run = in_run ? run + 1 + b.size : b.size;
+            in_run = true;
+            largest = std::max(largest, run);
+        } else {
+            in_run = false;
+        }
+        if (b.last) break;
     }
+    return std::uint16_t(std::min<std::uint32_t>(largest, 0xFFFF));
 }
 
 }  // namespace pc

@@ -5,8 +5,11 @@
 //   +1 word  owner: the PSP segment of the owning program, 0 when free, 8 for DOS itself
 //   +3 word  size of the block in paragraphs, the MCB not counted
 //   +8 8 bytes program name (DOS 4+), NUL-padded
-// The chain lives in memory, so a program that overwrites an MCB breaks it as it would under DOS:
-// every walk checks it and reports "memory control blocks destroyed" (7).
+// The chain lives in memory, the only record of it, so a program that overwrites an MCB breaks it as
+// it would under DOS: every walk checks the headers it passes and reports "memory control blocks
+// destroyed" (7) where it meets damage. A walk goes no further than it needs: an allocation stops
+// at the first block that fits, joining the runs of free blocks it passes; a release walks to its
+// block.
 
 #include <cstdint>
 #include <string_view>
@@ -59,10 +62,12 @@ private:
     };
     bool read(std::uint16_t seg, Mcb& out) const;
     void write(const Mcb& b);
-    // Finds the MCB of the block at `segment`; false when it is not a block of the chain.
-    bool find(std::uint16_t segment, Mcb& out) const;
-    // Joins each run of free blocks into one; false when the chain is broken.
-    bool merge_free();
+    enum class Walk { found, not_found, broken };
+    // Finds the MCB of the block at `segment`, walking the chain up to it.
+    Walk find(std::uint16_t segment, Mcb& out) const;
+    // Joins the free blocks right behind `b` (and those of `also_owner`, freed) into it; false when
+    // the chain is broken there.
+    bool join_free_after(Mcb& b, std::uint16_t also_owner = kFree);
     void split(Mcb& b, std::uint16_t paragraphs);
 
     Memory& mem_;

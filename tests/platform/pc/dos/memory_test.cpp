@@ -69,6 +69,37 @@ TEST_F(DosMemory, ABrokenChainIsReported) {
     EXPECT_EQ(release(a.ax.x).ax.x, doserr::kArenaDestroyed);
 }
 
+TEST_F(DosMemory, FreeBlocksSideBySideAreOneBlockToTheNextAllocation) {
+    const Regs a = allocate(0x10), b = allocate(0x10), c = allocate(0x10);
+    ASSERT_FALSE(c.carry());
+    EXPECT_FALSE(release(a.ax.x).carry());
+    EXPECT_FALSE(release(b.ax.x).carry());
+    // 10h + the MCB + 10h: the hole takes a block of 21h, and b's MCB goes.
+    const Regs big = allocate(0x21);
+    ASSERT_FALSE(big.carry());
+    EXPECT_EQ(big.ax.x, a.ax.x);
+    EXPECT_EQ(dos().arena().size(big.ax.x), 0x21);
+    EXPECT_EQ(dos().arena().owner(b.ax.x), Arena::kFree) << "no longer a block";
+    // c grows over the free blocks behind it, joined.
+    const Regs d = allocate(0x10), e = allocate(0x10);
+    EXPECT_FALSE(release(d.ax.x).carry());
+    EXPECT_FALSE(release(e.ax.x).carry());
+    EXPECT_FALSE(resize(c.ax.x, 0x100).carry());
+    EXPECT_EQ(dos().arena().size(c.ax.x), 0x100);
+    EXPECT_TRUE(dos().arena().intact());
+}
+
+TEST_F(DosMemory, AWalkFindsDamageWhereItMeetsIt) {
+    const Regs a = allocate(0x10), b = allocate(0x10), c = allocate(0x10);
+    EXPECT_FALSE(release(a.ax.x).carry());
+    m().mem().write8(FarPtr{std::uint16_t(c.ax.x - 1), 0}, 'X');  // c's MCB overwritten
+    EXPECT_EQ(allocate(0x08).ax.x, a.ax.x) << "the first fit lies before the damage";
+    EXPECT_FALSE(release(b.ax.x).carry()) << "so does b";
+    EXPECT_EQ(allocate(0x100).ax.x, doserr::kArenaDestroyed) << "a walk past it meets it";
+    EXPECT_EQ(release(c.ax.x).ax.x, doserr::kArenaDestroyed);
+    EXPECT_FALSE(dos().arena().intact());
+}
+
 TEST_F(DosMemory, AProgramsMemoryIsFreedWhenItEnds) {
     const std::uint16_t before = dos().arena().largest_free();
     std::uint16_t block = 0, psp = 0;
