@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,12 +55,24 @@ public:
 
     // Block copies; the offset wraps inside the segment as string instructions do.
     void read_block(FarPtr p, std::span<std::uint8_t> out) const {
+        if (contiguous(p, out.size())) {
+            if (!out.empty()) std::memcpy(out.data(), bytes_.data() + p.linear(), out.size());
+            return;
+        }
         for (std::size_t i = 0; i < out.size(); ++i) out[i] = read8(p + std::uint16_t(i));
     }
     void write_block(FarPtr p, std::span<const std::uint8_t> in) {
+        if (contiguous(p, in.size())) {
+            if (!in.empty()) std::memcpy(bytes_.data() + p.linear(), in.data(), in.size());
+            return;
+        }
         for (std::size_t i = 0; i < in.size(); ++i) write8(p + std::uint16_t(i), in[i]);
     }
     void fill(FarPtr p, std::size_t n, std::uint8_t v) {
+        if (contiguous(p, n)) {
+            std::memset(bytes_.data() + p.linear(), v, n);
+            return;
+        }
         for (std::size_t i = 0; i < n; ++i) write8(p + std::uint16_t(i), v);
     }
     std::vector<std::uint8_t> bytes(FarPtr p, std::size_t n) const {
@@ -85,6 +98,11 @@ public:
     std::span<const std::uint8_t> raw() const { return bytes_; }
 
 private:
+    // Whether `n` bytes from `p` lie in one run: neither the offset nor the megabyte wraps.
+    static bool contiguous(FarPtr p, std::size_t n) {
+        return std::size_t(p.off) + n <= 0x10000 && std::size_t(p.linear()) + n <= kMemorySize;
+    }
+
     std::vector<std::uint8_t> bytes_;
 };
 

@@ -63,6 +63,29 @@ TEST(Machine, HandlerCanChainToThePreviousOne) {
     EXPECT_EQ(r.cx.x, 9);
 }
 
+// Block copies run as string instructions do: the offset wraps inside its segment, and addresses
+// wrap at the megabyte (no A20).
+TEST(Memory, BlocksWrapTheOffsetAndTheMegabyte) {
+    const std::vector<std::uint8_t> four{1, 2, 3, 4};
+    struct Case {
+        FarPtr at;
+        std::uint32_t linear[4];
+    } cases[] = {
+        {{0x1000, 0x0010}, {0x10010, 0x10011, 0x10012, 0x10013}},
+        {{0x1000, 0xFFFE}, {0x1FFFE, 0x1FFFF, 0x10000, 0x10001}},  // the offset wraps
+        {{0xFFFF, 0x000E}, {0xFFFFE, 0xFFFFF, 0x00000, 0x00001}},  // the megabyte wraps
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at.off);
+        Memory m;
+        m.write_block(c.at, four);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(m.read8(c.linear[i]), four[std::size_t(i)]);
+        EXPECT_EQ(m.bytes(c.at, 4), four);
+        m.fill(c.at, 4, 0xEE);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(m.read8(c.linear[i]), 0xEE);
+    }
+}
+
 TEST(Clock, VirtualSleepCostsNoRealTime) {
     Machine m(virtual_config());
     m.sleep(std::chrono::seconds(60));

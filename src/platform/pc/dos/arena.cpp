@@ -15,7 +15,8 @@ constexpr std::uint16_t kName = 8;
 constexpr std::size_t kNameLength = 8;
 }  // namespace
 
-Arena::Arena(Memory& mem, std::uint16_t first_mcb, std::uint16_t end) : mem_(mem), first_(first_mcb), end_(end) {
+Arena::Arena(Memory& mem, std::uint16_t first_mcb, std::uint16_t end)
+    : base_(mem.raw().data()), first_(first_mcb), end_(end) {
     write(Mcb{first_, true, kFree, std::uint16_t(end_ - first_ - 1)});
     set_name(std::uint16_t(first_ + 1), "");
 }
@@ -24,7 +25,7 @@ Arena::Arena(Memory& mem, std::uint16_t first_mcb, std::uint16_t end) : mem_(mem
 // damage is found where a walk meets it.
 bool Arena::read(std::uint16_t seg, Mcb& out) const {
     if (seg < first_ || seg >= end_) return false;
-    const std::uint8_t* p = mem_.raw().data() + std::size_t(seg) * 16;
+    const std::uint8_t* p = base_ + std::size_t(seg) * 16;
     if (p[0] != kMore && p[0] != kLast) return false;
     out = Mcb{seg, p[0] == kLast, std::uint16_t(p[kOwner] | p[kOwner + 1] << 8),
               std::uint16_t(p[kSize] | p[kSize + 1] << 8)};
@@ -34,7 +35,7 @@ bool Arena::read(std::uint16_t seg, Mcb& out) const {
 }
 
 void Arena::write(const Mcb& b) {
-    std::uint8_t* p = mem_.raw().data() + std::size_t(b.seg) * 16;
+    std::uint8_t* p = base_ + std::size_t(b.seg) * 16;
     p[0] = b.last ? kLast : kMore;
     p[kOwner] = std::uint8_t(b.owner);
     p[kOwner + 1] = std::uint8_t(b.owner >> 8);
@@ -166,7 +167,7 @@ void Arena::set_owner(std::uint16_t segment, std::uint16_t owner) {
 }
 
 void Arena::set_name(std::uint16_t segment, std::string_view name) {
-    std::uint8_t* p = mem_.raw().data() + std::size_t(std::uint16_t(segment - 1)) * 16 + kName;
+    std::uint8_t* p = base_ + std::size_t(std::uint16_t(segment - 1)) * 16 + kName;
     for (std::size_t i = 0; i < kNameLength; ++i) p[i] = i < name.size() ? std::uint8_t(name[i]) : std::uint8_t(0);
 }
 

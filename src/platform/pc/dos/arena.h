@@ -70,7 +70,7 @@ private:
     bool join_free_after(Mcb& b, std::uint16_t also_owner = kFree);
     void split(Mcb& b, std::uint16_t paragraphs);
 
-    Memory& mem_;
+    std::uint8_t* base_;  // the machine's memory, whose size never changes
     std::uint16_t first_;
     std::uint16_t end_;
 };
