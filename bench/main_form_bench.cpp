@@ -35,6 +35,9 @@ public:
             if (max_wait.count() > 0 && (k->rt.cell(25, 80) & 0xFF) == 0xFD) {
                 wrapped_ = true;
                 k->rt.set_idle([this] { idle(); }, 0);
+                // Thousands of keys pass many marquee times on the virtual clock, and a marquee
+                // waits for a key of its own: none here.
+                k->idle.K_MARQUEE = nullptr;
             }
             return;
         }
