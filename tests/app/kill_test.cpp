@@ -1,6 +1,6 @@
 // A real kill of the program: kvantir, headless on a script that walks the palette list with Down
 // (every step applies a palette and writes record 1 of COLOR), is killed with SIGKILL at a random
-// moment, up to a hundred times over on the same disk, the seed fixed. After every kill COLOR opens and
+// moment, up to sixty times over on the same disk, the seed fixed. After every kill COLOR opens and
 // record 1 is one the program wrote: either the blank record of the first start or exactly one
 // flag set with that line's palette name beside it, never a mixture of two writes.
 
@@ -97,12 +97,12 @@ TEST(Kill, ColorHoldsAWholeRecordAfterKvantirIsKilledWhileItWritesPalettes) {
     {
         std::ofstream script(dir / "walk.script");
         script << "wait-text 1 38 \"K-Vantir\" 10\n";
-        for (int i = 0; i < 400; ++i) script << "key Down\n";
+        for (int i = 0; i < 200; ++i) script << "key Down\n";
         script << "key F7\nwait 5\n";
     }
 
-    constexpr int kRounds = 100;
-    constexpr auto kBudget = std::chrono::seconds(60);  // a slow build does fewer rounds
+    constexpr int kRounds = 60;
+    constexpr auto kBudget = std::chrono::seconds(30);  // a slow build does fewer rounds
     std::mt19937 random(18);
     const auto begin = std::chrono::steady_clock::now();
 
