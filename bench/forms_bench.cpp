@@ -104,8 +104,9 @@ void BM_LatchTest(benchmark::State& state) {
 }
 BENCHMARK(BM_LatchTest)->Unit(benchmark::kMicrosecond);
 
-// 1000 status queries in a row with the left button held, as K_BUTTON's pressed loop makes them, on
-// the real clock with a headless host that sleeps for the waits it is asked for.
+// A second of status queries in a row with the left button held, as K_BUTTON's pressed loop makes
+// them, on the real clock with a headless host that sleeps for the waits it is asked for. Past the
+// driver's burst each query waits to the next timer tick; "queries" counts how many the second took.
 void BM_HeldButtonLoopRealTime(benchmark::State& state) {
     host::HeadlessHost h(std::nullopt, true);
     pc::Config c;
@@ -115,14 +116,18 @@ void BM_HeldButtonLoopRealTime(benchmark::State& state) {
     pc::Regs reset;
     m.interrupt(0x33, reset);
     m.mouse().host_button(host::MouseButton::left, true);
+    std::int64_t queries = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 1000; ++i) {
+        const pc::Micros end = m.clock().now() + std::chrono::seconds(1);
+        while (m.clock().now() < end) {
             pc::Regs r;
             r.ax.x = 0x0003;
             m.interrupt(0x33, r);
             benchmark::DoNotOptimize(r.bx.x);
+            ++queries;
         }
     }
+    state.counters["queries"] = benchmark::Counter(double(queries), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HeldButtonLoopRealTime)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

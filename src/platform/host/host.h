@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,8 @@ struct Frame {
     int width = 0, height = 0;
     int cell_width = 0, cell_height = 0;  // text modes; 0 in graphics modes
     std::vector<std::uint32_t> pixels;
+    // The pixel rows [changed_top, changed_bottom) that the last render which changed something drew.
+    int changed_top = 0, changed_bottom = 0;
 };
 
 // What the machine lends the host for output.
@@ -71,6 +74,12 @@ public:
     virtual ~Display() = default;
     // Renders the adapter's state at machine time `now`; false when nothing changed since the last call.
     virtual bool render(Frame& out, Micros now) = 0;
+    // When, after machine time `now`, the picture next changes by itself (a blink phase, the
+    // cursor), so that a waiting host can show it; nullopt when nothing on it blinks.
+    virtual std::optional<Micros> next_change(Micros now) const {
+        (void)now;
+        return std::nullopt;
+    }
     // The character code (code page 437) shown at a text cell, rows and columns from 1; 0 outside.
     virtual std::uint8_t char_at(int row, int col) const = 0;
     virtual int text_rows() const = 0;
@@ -89,7 +98,8 @@ public:
         display_ = display;
     }
     // Called at every point where the machine waits or spins: moves pending input into the sink and
-    // presents a frame when the screen changed. A real-time host may block up to `max_wait` for input.
+    // presents a frame when the screen changed. A real-time host blocks up to `max_wait`, returning
+    // as soon as input comes, and shows what the display changes by itself meanwhile.
     virtual void poll(Micros now, Micros max_wait) {
         (void)now;
         (void)max_wait;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "platform/host/sdl_keys.h"
 
@@ -93,15 +94,44 @@ void SdlHost::poll(Micros now, Micros max_wait) {
     }
     present(now);
     if (audio_) audio_->idle();
+    if (max_wait.count() <= 0) return;
 
-    const auto wait = duration_cast<milliseconds>(std::min(max_wait, kLongestSleep));
-    if (wait.count() > 0) {
-        if (SDL_WaitEventTimeout(&e, int(wait.count()))) {
+    // Sleeps on the event queue until input comes or the wait is over, waking only for what the
+    // display changes by itself (a blink phase, the cursor) and to pause the audio after a tone.
+    const auto start = steady_clock::now();
+    const Micros end = now + max_wait;
+    for (;;) {
+        const Micros at = now + duration_cast<Micros>(steady_clock::now() - start);  // the machine's real clock
+        if (at >= end) break;
+        Micros until = end;
+        if (display_ && have_frame_) {
+            if (const auto due = display_->next_change(last_render_)) {
+                const Micros ready = last_present_ ? std::max(*due, *last_present_ + kFrameInterval) : *due;
+                if (ready <= at) {
+                    present(at);
+                    continue;
+                }
+                until = std::min(until, ready);
+            }
+        }
+        if (audio_ && audio_->playing()) until = std::min(until, at + kAudioCheck);
+        // The queue waits in whole milliseconds; the part of one left is slept out.
+        const auto ms = int((until - at).count() / 1000);
+        bool input = false;
+        if (ms > 0) {
+            input = SDL_WaitEventTimeout(&e, ms) != 0;
+        } else {
+            input = SDL_PollEvent(&e) != 0;
+            if (!input) std::this_thread::sleep_for(until - at);
+        }
+        if (input) {
             handle(e);
             while (SDL_PollEvent(&e)) handle(e);
         }
-        last_pump_ = steady_clock::now();
+        if (audio_) audio_->idle();
+        if (input) break;
     }
+    last_pump_ = steady_clock::now();
 }
 
 void SdlHost::handle(const SDL_Event& e) {
@@ -178,6 +208,7 @@ void SdlHost::present(Micros now) {
     if (!display_) return;
     if (last_present_ && now - *last_present_ < kFrameInterval && !need_redraw_) return;
     const bool changed = display_->render(frame_, now);
+    last_render_ = now;
     const bool valid = frame_.width > 0 && frame_.height > 0 &&
                        frame_.pixels.size() == std::size_t(frame_.width) * std::size_t(frame_.height);
     if (!valid) return;
@@ -213,7 +244,11 @@ void SdlHost::draw(bool everything) {
     const int fw = frame_.width;
     std::vector<std::pair<int, int>> spans(std::size_t(frame_.height), everything ? std::pair{0, fw} : std::pair{fw, 0});
     if (shown_.size() != frame_.pixels.size()) shown_ = frame_.pixels;
-    for (std::size_t y = 0; y < spans.size() && !everything; ++y) {
+    // Only the rows the display drew can differ from what the window shows.
+    const bool ranged = frame_.changed_bottom > frame_.changed_top;
+    const std::size_t from = ranged ? std::size_t(std::max(frame_.changed_top, 0)) : 0;
+    const std::size_t to = ranged ? std::min(spans.size(), std::size_t(frame_.changed_bottom)) : spans.size();
+    for (std::size_t y = from; y < to && !everything; ++y) {
         const std::uint32_t* now = &frame_.pixels[y * std::size_t(fw)];
         std::uint32_t* was = &shown_[y * std::size_t(fw)];
         if (std::memcmp(now, was, std::size_t(fw) * 4) == 0) continue;

@@ -35,6 +35,7 @@ public:
     void play(unsigned hz, Micros duration);
     // Pauses the device once everything queued has played, so that an idle host wakes no audio thread.
     void idle();
+    bool playing() const { return playing_; }
 
 private:
     std::uint32_t device_ = 0;
@@ -59,8 +60,8 @@ public:
 
     // A frame at most this often: the display's refresh.
     static constexpr Micros kFrameInterval{14'286};  // 70 Hz
-    // The longest poll() sleeps in one go, so that blinking goes on while the machine waits long.
-    static constexpr Micros kLongestSleep{50'000};
+    // While a tone plays, a wait looks this often whether it has ended, to pause the audio device.
+    static constexpr Micros kAudioCheck{20'000};
 
 private:
     SdlHost(SdlOptions options, SDL_Window* window);
@@ -85,6 +86,7 @@ private:
     bool have_frame_ = false;
     bool need_redraw_ = true;  // the window was resized or uncovered
     std::optional<Micros> last_present_;
+    Micros last_render_{0};  // machine time of the frame the display last rendered
     std::chrono::steady_clock::time_point last_pump_{};
 };
 

@@ -134,6 +134,17 @@ std::uint32_t Clock::ticks_since_midnight() const {
     return std::uint32_t(of_day * std::int64_t(kTicksPerDay) / kUsPerDay);
 }
 
+Micros Clock::tick_at_or_after(Micros t) const {
+    // Within its day, so that the products stay in range however long the machine runs.
+    const std::int64_t us = start_us_of_day_ + t.count();
+    const std::int64_t day = us / kUsPerDay, of_day = us % kUsPerDay;
+    // Tick k falls at the first microsecond at or after k days / kTicksPerDay: the least k whose
+    // microsecond is not before `of_day`.
+    const std::int64_t tick = of_day == 0 ? 0 : (of_day - 1) * kTicksPerDay / kUsPerDay + 1;
+    const std::int64_t at = (tick * kUsPerDay + kTicksPerDay - 1) / kTicksPerDay;
+    return Micros(day * kUsPerDay + at - start_us_of_day_);
+}
+
 std::int64_t Clock::days_elapsed() const { return (start_us_of_day_ + now().count()) / kUsPerDay; }
 
 }  // namespace pc

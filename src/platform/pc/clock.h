@@ -38,6 +38,8 @@ public:
     CivilTime wall() const;                      // date and time of day now
     std::uint32_t ticks_since_midnight() const;  // BIOS ticks, 1573040 a day (about 18.2 a second)
     std::int64_t days_elapsed() const;           // midnights passed since the start
+    // The machine time of the first BIOS tick at or after machine time `t`.
+    Micros tick_at_or_after(Micros t) const;
 
     static constexpr std::uint32_t kTicksPerDay = 0x1800B0;
 

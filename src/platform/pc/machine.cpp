@@ -86,14 +86,25 @@ Machine::Handler Machine::set_handler(std::uint8_t vec, Handler h) {
 }
 
 void Machine::poll(Micros max_wait) {
-    host_->poll(clock_.now(), max_wait);
-    if (clock_.is_virtual()) clock_.advance(std::max(host_->virtual_step(clock_.now(), max_wait), kMinPollStep));
+    Micros host_wait = max_wait;
+    if (!clock_.is_virtual() && max_wait.count() > 0) {
+        // The machine's own time-keeping moves on at the tick: waking sooner only to find no input
+        // would cost the host a wake-up for nothing the program is waiting for.
+        const Micros now = clock_.now();
+        host_wait = clock_.tick_at_or_after(now + max_wait) - now;
+    }
+    pass(host_wait, max_wait);
+}
+
+void Machine::pass(Micros host_wait, Micros virtual_wait) {
+    host_->poll(clock_.now(), host_wait);
+    if (clock_.is_virtual()) clock_.advance(std::max(host_->virtual_step(clock_.now(), virtual_wait), kMinPollStep));
     timer_->update();
 }
 
 void Machine::sleep(Micros d) {
     const Micros until = clock_.now() + d;
-    while (clock_.now() < until) poll(until - clock_.now());
+    while (clock_.now() < until) pass(until - clock_.now(), until - clock_.now());
 }
 
 }  // namespace pc

@@ -45,11 +45,13 @@ public:
     Handler set_handler(std::uint8_t vec, Handler h);
 
     // Called at every point where the machine waits or spins. Lets the host move input in and present
-    // the screen; a real-time host may block up to `max_wait`. Virtual time moves on by `max_wait` (less
-    // when the host has a scripted step due sooner), and by at least kMinPollStep so that a spinning
-    // loop still sees time pass.
+    // the screen. Virtual time moves on by `max_wait` (less when the host has a scripted step due
+    // sooner), and by at least kMinPollStep so that a spinning loop still sees time pass. In real
+    // time a wait (max_wait > 0) runs on to the first timer tick at or after its end, the host
+    // blocking until then or until input comes: a loop that waits a little at a time for a key, a
+    // button's release or the clock wakes at most at the timer's 18.2 Hz.
     void poll(Micros max_wait = Micros{0});
-    // Waits `d` on the machine clock, polling the host meanwhile.
+    // Waits `d` on the machine clock, polling the host meanwhile; ends at its time, not at a tick.
     void sleep(Micros d);
     static constexpr Micros kMinPollStep{1000};
 
@@ -74,6 +76,8 @@ public:
 private:
     class Bridge;
     void init_bios_data_area();
+    // The host's poll for `host_wait`, then virtual time on by up to `virtual_wait`, then the timer.
+    void pass(Micros host_wait, Micros virtual_wait);
 
     Config config_;
     Memory mem_;

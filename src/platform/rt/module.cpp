@@ -57,11 +57,20 @@ private:
     std::uint16_t seg_;
 };
 
+char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
 std::string upper_name(std::string_view s) {
     std::string out(s);
-    for (auto& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    for (auto& c : out) c = upper(c);
     return out;
+}
+
+// Names match in any case; compared in place, since a call looks its routine up every time.
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i])) return false;
+    return true;
 }
 
 bool kind_matches(Kind var, SlotKind slot) {
@@ -254,18 +263,16 @@ const Module& Modules::load(ModuleDef def) {
 }
 
 const Module* Modules::find(std::string_view file_name) const {
-    const std::string want = upper_name(file_name);
     for (const auto& m : modules_)
-        if (upper_name(m->file_name()) == want) return m.get();
+        if (same_name(m->file_name(), file_name)) return m.get();
     return nullptr;
 }
 
 Modules::Bound Modules::bind(std::string_view routine) const {
-    const std::string want = upper_name(routine);
     for (const auto& m : modules_)
         for (std::size_t i = 0; i < m->routine_count(); ++i)
-            if (upper_name(m->def().routines[i].name) == want) return {m.get(), i};
-    throw std::invalid_argument("no module routine " + want);
+            if (same_name(m->def().routines[i].name, routine)) return {m.get(), i};
+    throw std::invalid_argument("no module routine " + upper_name(routine));
 }
 
 Result Modules::call(std::string_view routine, std::span<const Arg> args) {
@@ -280,6 +287,7 @@ Result Modules::call(std::string_view routine, std::span<const Arg> args) {
     // Fill every slot: a variable of the slot's kind by its address (a C++ variable through a cell
     // of its size that is copied back), anything else as a value in a temporary cell.
     std::vector<Cell> cells;
+    cells.reserve(count);  // a Cell gives its block back when it goes: no moves
     struct CopyBack {
         VarRef var;
         pc::FarPtr cell;

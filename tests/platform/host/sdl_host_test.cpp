@@ -153,6 +153,28 @@ TEST(SdlHost, PresentsAtMostAtTheDisplayRefresh) {
     EXPECT_GT(w.display.renders, before);
 }
 
+// A wait sleeps on the event queue: it wakes to show what the display changes by itself, and ends
+// at once when input comes.
+TEST(SdlHost, AWaitShowsWhatChangesByItselfAndEndsOnInput) {
+    using std::chrono::steady_clock;
+    Window w;
+    if (!w.host) GTEST_SKIP() << "no SDL dummy video driver";
+    w.display.due = 20ms;
+    const int before = w.display.renders;
+    auto t0 = steady_clock::now();
+    w.host->poll(0us, 80ms);
+    EXPECT_GE(steady_clock::now() - t0, 79ms);
+    EXPECT_GT(w.display.renders, before) << "the change at 20 ms was asked for during the wait";
+    EXPECT_TRUE(w.sink.keys.empty());
+
+    w.push_key(SDL_SCANCODE_A, 0, true);
+    t0 = steady_clock::now();
+    w.host->poll(1s, 10s);
+    EXPECT_LT(steady_clock::now() - t0, 5s);
+    ASSERT_EQ(w.sink.keys.size(), 1u);
+    EXPECT_EQ(w.sink.keys[0].scan, Scan::a);
+}
+
 TEST(SdlHost, BeepsWithoutAnAudioDeviceAreSilent) {
     Window w;
     if (!w.host) GTEST_SKIP() << "no SDL dummy video driver";

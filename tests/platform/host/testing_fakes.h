@@ -2,6 +2,7 @@
 // A display with a settable text screen and an input sink that records what it gets.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,13 @@ public:
         out.cell_width = cell_width;
         out.cell_height = cell_height;
         out.pixels.assign(std::size_t(width) * std::size_t(height), 0xFF000000u);
+        out.changed_top = 0;
+        out.changed_bottom = height;
         return true;
+    }
+    std::optional<Micros> next_change(Micros now) const override {
+        if (due && *due > now) return due;
+        return std::nullopt;
     }
     std::uint8_t char_at(int row, int col) const override {
         if (row < 1 || row > 25 || col < 1 || col > 80) return 0;
@@ -41,6 +48,7 @@ public:
 
     int width = 720, height = 400, cell_width = 9, cell_height = 16;
     int renders = 0;
+    std::optional<Micros> due;  // when the picture changes by itself
 
 private:
     std::array<std::array<std::uint8_t, 80>, 25> cells_{};

@@ -86,6 +86,62 @@ TEST(Memory, BlocksWrapTheOffsetAndTheMegabyte) {
     }
 }
 
+// BIOS ticks fall 65536 / 1193182 s apart from midnight (54925.4 us); the first at or after a time.
+TEST(Clock, FindsTheTickAtOrAfterATime) {
+    const CivilTime midnight{1993, 3, 15, 0, 0, 0, 0};
+    const CivilTime late{1993, 3, 15, 23, 59, 59, 99};
+    struct Case {
+        CivilTime start;
+        std::int64_t at, tick;
+    } cases[] = {
+        {midnight, 1, 54'926},      {midnight, 54'926, 54'926},  {midnight, 54'927, 109'851},
+        {midnight, 1'000'000, 1'043'585},
+        {late, 0, 10'000},          {late, 10'000, 10'000},  // past the day's last tick: midnight
+    };
+    EXPECT_EQ(Clock(true, midnight).tick_at_or_after(Micros{0}), Micros{0});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        Clock clock(true, c.start);
+        const Micros t = clock.tick_at_or_after(Micros{c.at});
+        EXPECT_EQ(t.count(), c.tick);
+        // The BIOS count moves on exactly there.
+        clock.advance(t - Micros{1});
+        const auto before = clock.ticks_since_midnight();
+        clock.advance(Micros{1});
+        EXPECT_NE(clock.ticks_since_midnight(), before);
+    }
+}
+
+// The waits the host gets: in virtual time what the program asked for; in real time a wait runs to
+// the tick at or after its end (a sleep ends at its own time).
+struct WaitRecorder : host::Host {
+    void poll(Micros, Micros max_wait) override { waits.push_back(max_wait); }
+    std::vector<Micros> waits;
+};
+
+TEST(Machine, AWaitInRealTimeRunsToTheNextTick) {
+    using std::chrono::milliseconds;
+    WaitRecorder virtual_host, real_host;
+    Machine v(virtual_config(), &virtual_host);
+    v.poll(milliseconds(10));
+    v.poll();
+    EXPECT_EQ(virtual_host.waits, (std::vector<Micros>{milliseconds(10), Micros{0}}));
+
+    Config rc = virtual_config();
+    rc.clock = ClockMode::real;
+    Machine r(rc, &real_host);
+    r.poll(milliseconds(10));
+    r.poll();
+    ASSERT_EQ(real_host.waits.size(), 2u);
+    EXPECT_GE(real_host.waits[0], milliseconds(10));
+    EXPECT_LE(real_host.waits[0], milliseconds(10) + Micros{54'926});
+    EXPECT_EQ(real_host.waits[1], Micros{0});
+    real_host.waits.clear();
+    r.sleep(milliseconds(5));
+    ASSERT_FALSE(real_host.waits.empty());
+    EXPECT_LE(real_host.waits[0], milliseconds(5)) << "a sleep is not stretched";
+}
+
 TEST(Clock, VirtualSleepCostsNoRealTime) {
     Machine m(virtual_config());
     m.sleep(std::chrono::seconds(60));

@@ -1,6 +1,7 @@
 #include "platform/pc/video/render.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace pc {
@@ -49,6 +50,12 @@ constexpr BitMasks kBitMasks;
 
 std::int64_t frame_number(AdapterKind kind, Micros now) {
     return std::int64_t(double(now.count()) * refresh_hz(kind) / 1e6);
+}
+
+// When the phase of `frames` frames that `now` lies in ends.
+Micros phase_end(AdapterKind kind, Micros now, std::int64_t frames) {
+    const std::int64_t next = (frame_number(kind, now) / frames + 1) * frames;
+    return Micros(std::int64_t(std::ceil(double(next) * 1e6 / refresh_hz(kind))) + 1);
 }
 
 }  // namespace
@@ -135,11 +142,15 @@ bool Renderer::render(host::Frame& out, Micros now) {
     last_buffer_ = out.pixels.data();
     generation_ = a_.generation();
 
+    showed_text_ = !a_.graphics();
     if (a_.graphics()) {
         out.cell_width = out.cell_height = 0;
+        showed_blinking_ = false;
         if (!full && a_.pixel_generation() == pixel_generation_) return false;
         pixel_generation_ = a_.pixel_generation();
         draw_graphics(out);
+        out.changed_top = 0;
+        out.changed_bottom = out.height;
         shadow_.clear();
         return true;
     }
@@ -156,7 +167,14 @@ bool Renderer::render(host::Frame& out, Micros now) {
 
     auto& cells = cells_;
     cells.resize(n);
-    for (std::size_t i = 0; i < n; ++i) cells[i] = displayed_cell(int(i));
+    text_bytes_.resize(n * 2);
+    m_.mem().read_block(FarPtr{a_.text_segment(), std::uint16_t(a_.start_address())}, text_bytes_);
+    showed_blinking_ = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        cells[i] = std::uint16_t(text_bytes_[2 * i] | text_bytes_[2 * i + 1] << 8);
+        showed_blinking_ = showed_blinking_ || (cells[i] & 0x8000);
+    }
+    showed_blinking_ = showed_blinking_ && a_.blink_enabled();
     const TextPointer& ptr = a_.text_pointer();
     if (ptr.visible && ptr.row >= 0 && ptr.row < rows && ptr.col >= 0 && ptr.col < cols) {
         auto& w = cells[std::size_t(ptr.row * cols + ptr.col)];
@@ -174,7 +192,7 @@ bool Renderer::render(host::Frame& out, Micros now) {
                                                                cur.start != prev.start || cur.end != prev.end));
     const bool blink_flipped = blink_on != blink_on_ && a_.blink_enabled();
 
-    bool drawn = false;
+    int first = rows, last = -1;
     for (int row = 0; row < rows; ++row) {
         const std::uint16_t* line = &cells[std::size_t(row * cols)];
         std::uint16_t* seen = &shadow_[std::size_t(row * cols)];
@@ -184,11 +202,28 @@ bool Renderer::render(host::Frame& out, Micros now) {
         if (!dirty) continue;
         std::copy(line, line + cols, seen);
         draw_text_row(out, row, line, blink_on, cursor_on);
-        drawn = true;
+        first = std::min(first, row);
+        last = row;
     }
     blink_on_ = blink_on;
     cursor_on_ = cursor_on;
-    return drawn;
+    if (last < 0) return false;
+    out.changed_top = first * a_.char_height();
+    out.changed_bottom = (last + 1) * a_.char_height();
+    return true;
+}
+
+std::optional<Micros> Renderer::next_change(Micros now) const {
+    if (!showed_text_) return std::nullopt;
+    std::optional<Micros> due;
+    const int rows = std::min(a_.rows(), a_.screen_height() / a_.char_height());
+    if (cursor_.enabled && cursor_.row >= 0 && cursor_.row < rows && cursor_.col >= 0 && cursor_.col < a_.columns())
+        due = phase_end(a_.kind(), now, 8);
+    if (showed_blinking_) {
+        const Micros blink = phase_end(a_.kind(), now, 16);
+        due = due ? std::min(*due, blink) : blink;
+    }
+    return due;
 }
 
 void Renderer::draw_text_row(host::Frame& out, int row, const std::uint16_t* cells, bool blink_on, bool cursor_on) {

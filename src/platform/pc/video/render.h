@@ -29,6 +29,7 @@ public:
     explicit Renderer(Machine& m);
 
     bool render(host::Frame& out, Micros now) override;
+    std::optional<Micros> next_change(Micros now) const override;
     std::uint8_t char_at(int row, int col) const override;
     int text_rows() const override;
     int text_cols() const override;
@@ -57,7 +58,10 @@ private:
     std::uint64_t generation_ = 0, pixel_generation_ = 0;
     std::vector<std::uint16_t> shadow_;  // cell words after the text pointer
     std::vector<std::uint16_t> cells_;   // this frame's cell words (kept to spare an allocation)
+    std::vector<std::uint8_t> text_bytes_;
     bool blink_on_ = true, cursor_on_ = true;
+    // What the last frame showed that changes by itself.
+    bool showed_text_ = false, showed_blinking_ = false;
     HwCursor cursor_;
 };
 

@@ -181,6 +181,32 @@ TEST(Render, TextPointerIsDrawnButNotRead) {
     EXPECT_EQ(v.cell_pixel(4, 10, 3, 3), argb(0, 0, 0xAA));
 }
 
+// What a waiting host asks: when the picture next changes by itself. The VGA's 70.086 Hz gives
+// cursor phases of 8 frames (114.1 ms) and blink phases of 16 (228.3 ms).
+TEST(Render, TellsWhenItNextChangesByItself) {
+    Video v;
+    v.render(Micros{0});
+    const auto cursor = v.renderer().next_change(Micros{0});  // the cursor at 0,0 shows
+    ASSERT_TRUE(cursor);
+    EXPECT_NEAR(double(cursor->count()), 114'146, 2);
+    EXPECT_TRUE(v.renderer().render(v.frame, *cursor)) << "the cursor went off then";
+    EXPECT_NEAR(double(v.renderer().next_change(*cursor)->count()), 228'292, 2);
+
+    v.int10(0x0100, 0, 0x2000);  // no cursor, nothing blinks
+    v.render(Micros{0});
+    EXPECT_FALSE(v.renderer().next_change(Micros{0}));
+    v.put(3, 3, 'B', 0x87);  // a blinking character
+    v.render(Micros{0});
+    EXPECT_NEAR(double(v.renderer().next_change(Micros{0})->count()), 228'292, 2);
+    v.int10(0x1003, 0x0000);  // bit 7 a bright background: nothing blinks
+    v.render(Micros{0});
+    EXPECT_FALSE(v.renderer().next_change(Micros{0}));
+
+    v.int10(0x0012);  // graphics: no cursor, no blink
+    v.render(Micros{0});
+    EXPECT_FALSE(v.renderer().next_change(Micros{0}));
+}
+
 TEST(Render, RedrawsOnlyWhatChanged) {
     Video v;
     v.int10(0x0100, 0, 0x2000);
@@ -190,6 +216,8 @@ TEST(Render, RedrawsOnlyWhatChanged) {
     v.m.mem().write16(FarPtr{0xB800, 2 * (10 * 80 + 20)}, 0x4FDB);
     EXPECT_TRUE(v.renderer().render(v.frame, Micros{0}));
     EXPECT_EQ(v.cell_pixel(10, 20, 0, 0), kWhite);
+    EXPECT_EQ(v.frame.changed_top, 10 * 16) << "the frame says which pixel rows it drew";
+    EXPECT_EQ(v.frame.changed_bottom, 11 * 16);
     // Rows that did not change are left alone: scribble on one and see it stay.
     v.frame.pixels[0] = 0x12345678;
     v.put(12, 0, 'x', 0x07);
@@ -212,6 +240,11 @@ TEST(Render, DisplayedPageFollowsPageSelect) {
     v.int10(0x0501);
     EXPECT_EQ(v.renderer().char_at(1, 1), 'P');
     EXPECT_EQ(v.int10(0x0F00).bx.h(), 1);
+    // The frame shows page 1 as page 0 would show the same text.
+    Video same;
+    same.put(0, 0, 'P', 0x07);
+    v.int10(0x0200, 0x0100);  // page 1's cursor where page 0's is
+    EXPECT_EQ(v.render().pixels, same.render().pixels);
 }
 
 TEST(Render, DumpsAreDocumentedText) {
