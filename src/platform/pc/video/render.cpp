@@ -169,12 +169,12 @@ bool Renderer::render(host::Frame& out, Micros now) {
     cells.resize(n);
     text_bytes_.resize(n * 2);
     m_.mem().read_block(FarPtr{a_.text_segment(), std::uint16_t(a_.start_address())}, text_bytes_);
-    showed_blinking_ = false;
+    std::uint16_t attributes = 0;  // every cell's bits together: bit 15 when one blinks
     for (std::size_t i = 0; i < n; ++i) {
         cells[i] = std::uint16_t(text_bytes_[2 * i] | text_bytes_[2 * i + 1] << 8);
-        showed_blinking_ = showed_blinking_ || (cells[i] & 0x8000);
+        attributes = std::uint16_t(attributes | cells[i]);
     }
-    showed_blinking_ = showed_blinking_ && a_.blink_enabled();
+    showed_blinking_ = (attributes & 0x8000) && a_.blink_enabled();
     const TextPointer& ptr = a_.text_pointer();
     if (ptr.visible && ptr.row >= 0 && ptr.row < rows && ptr.col >= 0 && ptr.col < cols) {
         auto& w = cells[std::size_t(ptr.row * cols + ptr.col)];
