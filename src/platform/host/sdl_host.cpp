@@ -115,10 +115,10 @@ void SdlHost::poll(Micros now, Micros max_wait) {
             }
         }
         if (audio_ && audio_->playing()) until = std::min(until, at + kAudioCheck);
-        // The queue waits in whole milliseconds; the part of one left is slept out.
-        const auto ms = int((until - at).count() / 1000);
+        // The queue waits in whole milliseconds, rounded up; a wait shorter than one is slept out.
+        const auto ms = int(((until - at).count() + 999) / 1000);
         bool input = false;
-        if (ms > 0) {
+        if (until - at >= Micros{1000}) {
             input = SDL_WaitEventTimeout(&e, ms) != 0;
         } else {
             input = SDL_PollEvent(&e) != 0;
