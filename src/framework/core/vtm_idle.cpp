@@ -1,5 +1,6 @@
 #include "framework/core/vtm_idle.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "framework/core/vtm.h"
@@ -14,6 +15,9 @@ constexpr std::string_view kCtrl2Keystroke{"\0\x03\0", 3};
 constexpr std::string_view kAltEqualsKeystroke{"\0\x83\0", 3};
 constexpr rt::LONG kDay = 24L * 60 * 60 * 100;
 constexpr rt::LONG kLongestPause = 999 * 10;
+// The colour refresh comes when no call came for its whole step: a waiting program's next call
+// comes this far ahead of that time, so that a late wake-up does not bring it.
+constexpr rt::LONG kRefreshMargin = 100;
 
 // The clock restarts at 0 at midnight. A due time further ahead than the longest pause, and a
 // stamp later than now, were set before midnight.
@@ -97,6 +101,18 @@ void VTM_IDLE(Vtm& vtm) {
     }
 
     rt.show(s.saved_row, s.saved_col, "");
+}
+
+rt::LONG vtm_idle_wait(const Vtm& vtm, rt::LONG now) {
+    const IdleState& s = vtm.idle;
+    const auto& G = vtm.G;
+    // A time that is not ahead within its own span was set before midnight, or never: at once.
+    auto within = [](rt::LONG wait, rt::LONG span) { return wait >= 0 && wait <= span ? wait : 0; };
+    if (s.marquee_stamp == 0) return 0;
+    rt::LONG wait = std::max<rt::LONG>(0, MARQUEE_INTERVAL + 1 - since(now, s.marquee_stamp));
+    wait = std::min(wait, within(G.COLOR_REFRESH_DUE - kRefreshMargin - now, G.COLOR_REFRESH_STEP));
+    if (vtm.keys.KEY_QUEUE_COUNT != 0) wait = std::min(wait, within(s.queue_due + 1 - now, kLongestPause + 1));
+    return wait;
 }
 
 }  // namespace fw

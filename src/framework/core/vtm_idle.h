@@ -37,5 +37,10 @@ inline constexpr rt::SHORT MOUSE_CLICK_KEY = 1085;
 inline constexpr rt::LONG MARQUEE_INTERVAL = 6000;  // hundredths
 
 void VTM_IDLE(Vtm& vtm);
+// Asked after a call, with the clock as it reads then: the hundredths until VTM_IDLE next has
+// something to do by the clock alone (the next queue entry, the marquee, and a call a second
+// before the colour-refresh time would pass); 0 when that is at once or not known. Input (a key,
+// a mouse press) brings its own call.
+rt::LONG vtm_idle_wait(const Vtm& vtm, rt::LONG now);
 
 }  // namespace fw

@@ -63,6 +63,10 @@ std::int32_t clock(pc::Machine& m) {
     // Reading the clock is where a program that waits on it spins: let the host in, so that input
     // arrives and virtual time moves on.
     m.poll();
+    return clock_reading(m);
+}
+
+std::int32_t clock_reading(pc::Machine& m) {
     pc::Regs r;
     r.ax.x = 0x2C00;
     m.interrupt(0x21, r);

@@ -43,6 +43,8 @@ bool omitted(const std::optional<T>& arg) {
 void peek(const pc::Machine& m, std::uint32_t address, VarRef into);
 // CLOCK: hundredths of a second since midnight, from the DOS time.
 std::int32_t clock(pc::Machine& m);
+// The same reading without letting the host in.
+std::int32_t clock_reading(pc::Machine& m);
 // TODAY: the day number of the DOS date (day mod 7 = 0 is a Sunday).
 std::int32_t today(pc::Machine& m);
 // RANDOM: a whole number from low to high, both included.

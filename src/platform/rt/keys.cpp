@@ -11,6 +11,7 @@
 #include "platform/pc/bda.h"
 #include "platform/pc/devices/speaker.h"
 #include "platform/rt/errors.h"
+#include "platform/rt/functions.h"
 #include "platform/rt/keys_table.h"
 #include "platform/rt/runtime.h"
 
@@ -20,6 +21,8 @@ namespace {
 constexpr std::uint8_t kIntKeyboard = 0x16;
 constexpr std::uint8_t kReadKey = 0x10, kPeekKey = 0x11, kShiftFlags = 0x02;
 constexpr pc::Micros kKeyPoll{10'000};
+// A real-time wait with nothing due but input looks again this seldom.
+constexpr pc::Micros kNothingDue{60'000'000};
 
 // A BIOS timer tick: 65536 / 1193182 seconds.
 pc::Micros ticks(std::int64_t n) { return pc::Micros(n * 65536 * 1'000'000 / 1'193'182); }
@@ -117,6 +120,21 @@ void Runtime::call_idle() {
     idle_();
 }
 
+// Virtual time keeps its 10 ms polls, so that every run goes as it always has. In real time only
+// input and the idle procedure's own time can end a key wait, and the host wakes for input at
+// once: the wait sleeps until the idle procedure's next call falls due (at the next timer tick
+// when that is not known), and without an idle procedure until input comes.
+pc::Micros Runtime::key_poll_wait(bool program_wait) {
+    if (m_.clock().is_virtual()) return kKeyPoll;
+    if (!program_wait || !idle_) return kNothingDue;
+    pc::Micros wait = kKeyPoll;
+    if (idle_interval_ > 0) wait = std::max(wait, idle_last_ + std::chrono::seconds(idle_interval_) - m_.clock().now());
+    if (idle_due_)
+        if (const auto hundredths = idle_due_(clock_reading(m_)))
+            wait = std::max(wait, pc::Micros(std::int64_t(*hundredths) * 10'000));
+    return std::min(wait, kNothingDue);
+}
+
 SHORT Runtime::wait_key(bool program_wait) {
     for (;;) {
         check_events();
@@ -131,7 +149,7 @@ SHORT Runtime::wait_key(bool program_wait) {
             call_idle();
             if (bios_peek()) continue;  // the key the idle call left is read at once
         }
-        m_.poll(kKeyPoll);
+        m_.poll(key_poll_wait(program_wait));
     }
 }
 

@@ -39,8 +39,9 @@ int Runtime::run_program(Proc main) {
     return exit_code_;
 }
 
-void Runtime::set_idle(Proc p, int interval_seconds) {
+void Runtime::set_idle(Proc p, int interval_seconds, IdleDue due) {
     idle_ = std::move(p);
+    idle_due_ = std::move(due);
     idle_interval_ = std::max(interval_seconds, 0);
 }
 

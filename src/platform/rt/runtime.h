@@ -97,8 +97,12 @@ public:
     // Runs `main` as the main procedure, then the program-end course; returns the exit code.
     int run_program(Proc main);
     // IDLE(procedure, interval): interval 0 calls it on every poll of a key wait; n seconds at most
-    // once in n seconds.
-    void set_idle(Proc p, int interval_seconds = 0);
+    // once in n seconds. `due`, asked after each call with CLOCK() as it reads then, gives the
+    // hundredths until the procedure next has something to do that no input brings (nullopt: not
+    // known). In real time the key wait sleeps until then, or until input comes, rather than
+    // calling it again at the next timer tick.
+    using IdleDue = std::function<std::optional<LONG>(LONG clock)>;
+    void set_idle(Proc p, int interval_seconds = 0, IdleDue due = nullptr);
     void set_restart_proc(Proc p);  // the single program-end slot
     bool restart_proc_set() const { return static_cast<bool>(end_slot_); }
     [[noreturn]] void restart(Proc p);
@@ -207,6 +211,7 @@ private:
     SHORT wait_key(bool program_wait);  // true: ACCEPT and ASK (aliases, the idle procedure)
     SHORT wait_box_key();           // the run time's own boxes: no idle procedure
     void call_idle();
+    pc::Micros key_poll_wait(bool program_wait);  // how long the key wait sleeps between looks
 
     // window.cpp, screen.cpp
     std::uint32_t cell_linear(int row, int col) const;
@@ -237,6 +242,7 @@ private:
 
     // Program life.
     Proc idle_;
+    IdleDue idle_due_;
     int idle_interval_ = 0;
     pc::Micros idle_last_{0};
     bool in_idle_ = false;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "framework/core/keys.h"
 #include "framework/core/vtm_idle.h"
 #include "framework/program_fixture.h"
+#include "platform/pc/bda.h"
 #include "platform/pc/devices/speaker.h"
 #include "platform/pc/mouse/mouse.h"
 #include "platform/rt/functions.h"
@@ -216,6 +218,100 @@ TEST(VtmIdle, NoMarqueeInstalled) {
     }
     EXPECT_GT(t.p.vtm->idle.marquee_stamp, start + 5900);
     EXPECT_NE(t.p.m->mouse().hide_counter(), 0) << "hidden at the marquee time";
+}
+
+// How long a waiting program may sleep after a call: the next queue entry, the marquee time, a
+// second before the colour-refresh time; at once when a time is stale (never set, or set before
+// midnight).
+TEST(VtmIdle, WaitUntilTheNextThingFallsDue) {
+    Idle t;
+    auto& G = t.p.vtm->G;
+    IdleState& s = t.p.vtm->idle;
+    EXPECT_EQ(vtm_idle_wait(*t.p.vtm, 100000), 0) << "the marquee time has not started";
+    struct Case {
+        rt::LONG now, stamp, refresh_due, queue_count, queue_due, wait;
+    } cases[] = {
+        {100000, 100000, 100500, 0, 0, 400},        // the refresh time, a second ahead
+        {100000, 94100, 100500, 0, 0, 101},         // the marquee, just past its 60 seconds
+        {100000, 94000, 100500, 0, 0, 1},
+        {100000, 100000, 100500, 2, 100050, 51},    // a pause: just past its end
+        {100000, 100000, 100500, 2, 99990, 0},      // a pause already over
+        {100000, 100000, 100050, 0, 0, 0},          // the refresh time less than a second ahead
+        {100000, 100000, 20000000, 0, 0, 0},        // never set
+        {50, 8639950, 8640400, 0, 0, 0},            // set before midnight
+        {50, 8639950, 550, 1, 8639990, 0},          // a pause that ended before midnight
+        {50, 8639950, 550, 0, 0, 400},              // the marquee time counts across midnight
+        {50, 8634150, 550, 0, 0, 101},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now);
+        s.marquee_stamp = c.stamp;
+        G.COLOR_REFRESH_DUE = c.refresh_due;
+        t.p.vtm->keys.KEY_QUEUE_COUNT = rt::SHORT(c.queue_count);
+        s.queue_due = c.queue_due;
+        EXPECT_EQ(vtm_idle_wait(*t.p.vtm, c.now), c.wait) << c.stamp << " " << c.refresh_due << " " << c.queue_due;
+    }
+}
+
+// What VTM_IDLE does over 140 seconds of waiting, from a queue of a key, a pause of 1.5 s and a key:
+// when the keys come, when the marquee shows, when a call finds the colour-refresh time passed.
+struct IdleRun {
+    std::vector<rt::LONG> keys, marquees, refreshes;
+    int calls = 0;
+};
+
+// `sleeping`: as a key wait calls it in real time, sleeping after each call until the timer tick at
+// or after the wait it gives; otherwise at every poll of 10 ms.
+IdleRun run_idle(bool sleeping) {
+    Idle t;
+    IdleRun run;
+    const rt::LONG start = t.now();
+    t.p.vtm->idle.K_MARQUEE = [&](rt::SHORT, rt::SHORT, rt::SHORT, rt::SHORT, rt::SHORT, std::string_view,
+                                  std::string_view, std::string_view, rt::SHORT) {
+        run.marquees.push_back(t.now() - start);
+        t.p.m->sleep(pc::Micros(5'000'000));  // it runs until a key or a click
+    };
+    for (int e : {65, 8015, 66}) STUFF(*t.p.vtm, e);
+    while (t.now() - start < 14000) {
+        if (run.calls > 0 && t.now() > t.p.vtm->G.COLOR_REFRESH_DUE) run.refreshes.push_back(t.now() - start);
+        VTM_IDLE(*t.p.vtm);
+        ++run.calls;
+        if (!t.p.bios_keys().empty()) {
+            run.keys.push_back(t.now() - start);
+            const auto tail = t.p.m->mem().read16(pc::bda::at(pc::bda::kKbdTail));
+            t.p.m->mem().write16(pc::bda::at(pc::bda::kKbdHead), tail);  // read at once
+            continue;
+        }
+        if (!sleeping) {
+            t.p.m->poll(pc::Micros(10'000));
+            continue;
+        }
+        const pc::Micros now = t.p.m->clock().now();
+        const rt::LONG hundredths = vtm_idle_wait(*t.p.vtm, rt::clock_reading(*t.p.m));
+        const auto wait = std::max(pc::Micros(10'000), pc::Micros(hundredths * 10'000));
+        t.p.m->sleep(t.p.m->clock().tick_at_or_after(now + wait) - now);
+    }
+    return run;
+}
+
+// Sleeping until it is due, VTM_IDLE does what it does when called at every poll, each thing within
+// a timer tick of its time, in a few calls (the refresh comes after each marquee, which takes longer
+// than the refresh step).
+TEST(VtmIdle, SleepingUntilItIsDue) {
+    const IdleRun every_poll = run_idle(false), sleeping = run_idle(true);
+    const auto same = [](const std::vector<rt::LONG>& a, const std::vector<rt::LONG>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        // Within a timer tick and a poll.
+        for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(double(a[i]), double(b[i]), 12) << i;
+    };
+    ASSERT_EQ(every_poll.keys.size(), 2u);
+    EXPECT_NEAR(double(every_poll.keys[1] - every_poll.keys[0]), 150, 12);
+    ASSERT_EQ(every_poll.marquees.size(), 2u);
+    EXPECT_EQ(every_poll.refreshes.size(), 2u) << "the first call after each marquee";
+    same(every_poll.keys, sleeping.keys);
+    same(every_poll.marquees, sleeping.marquees);
+    same(every_poll.refreshes, sleeping.refreshes);
+    EXPECT_LT(sleeping.calls, 50) << "about one call in four seconds";
 }
 
 }  // namespace

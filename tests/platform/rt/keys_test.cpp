@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "platform/pc/devices/speaker.h"
+#include "platform/rt/functions.h"
 #include "platform/rt/keys_table.h"
 #include "rt_fixture.h"
 
@@ -144,6 +148,82 @@ TEST_F(KeysTest, BeepRoundsToWholeTicks) {
         EXPECT_EQ(m.speaker().log()[0].hz, unsigned(c.hz));
         EXPECT_GE(m.clock().now() - start, expect);
     }
+}
+
+// In real time a key wait sleeps until the idle procedure next has something to do, or until input:
+// the host is asked to wait that long (and comes back at once here, so that the test takes no time).
+class RealTimeWait : public ::testing::Test {
+public:
+    struct Host : host::Host {
+        // The polls that only let the host in (INT 16h, the clock) do not count.
+        void poll(pc::Micros, pc::Micros max_wait) override {
+            if (max_wait <= pc::Micros{1000}) return;
+            waits.push_back(max_wait);
+            if (waits.size() == key_after && sink_) {
+                sink_->key({host::Scan::a, true, {}});
+                sink_->key({host::Scan::a, false, {}});
+            }
+        }
+        std::vector<pc::Micros> waits;
+        std::size_t key_after = 3;
+    };
+    RealTimeWait() : m(config(), &host), rt(m, ProgramContext{}) {}
+    static pc::Config config() {
+        pc::Config c = virtual_config();
+        c.clock = pc::ClockMode::real;
+        return c;
+    }
+    // The waits of one ASK.
+    std::vector<pc::Micros> ask() {
+        host.waits.clear();
+        rt.ask();
+        EXPECT_EQ(rt.keycode(), 'a');
+        return host.waits;
+    }
+
+    Host host;
+    pc::Machine m;
+    Runtime rt;
+};
+
+constexpr pc::Micros kTick{54'926};
+
+TEST_F(RealTimeWait, UntilTheIdleProcedureIsDue) {
+    int calls = 0;
+    std::vector<LONG> asked_at;
+    rt.set_idle([&] { ++calls; }, 0, [&](LONG clock) -> std::optional<LONG> {
+        asked_at.push_back(clock);
+        return 30;
+    });
+    const auto waits = ask();
+    EXPECT_EQ(calls, 3);
+    ASSERT_EQ(asked_at.size(), 3u);
+    for (LONG at : asked_at) EXPECT_NEAR(double(at), double(clock(m)), 5) << "asked with CLOCK() as it reads";
+    ASSERT_EQ(waits.size(), 3u);
+    for (const auto w : waits) {
+        EXPECT_GE(w, pc::Micros{300'000});
+        EXPECT_LE(w, pc::Micros{300'000} + kTick) << "on to the next tick, no further";
+    }
+}
+
+TEST_F(RealTimeWait, AtTheNextTickWhenNotKnown) {
+    for (const bool with_due : {false, true}) {
+        SCOPED_TRACE(with_due);
+        rt.set_idle([] {}, 0, with_due ? Runtime::IdleDue([](LONG) { return std::nullopt; }) : nullptr);
+        for (const auto w : ask()) EXPECT_LE(w, pc::Micros{10'000} + kTick);
+    }
+}
+
+TEST_F(RealTimeWait, AnIntervalAndNoIdleProcedure) {
+    // The machine has just started: the first call is two seconds away.
+    rt.set_idle([] { ADD_FAILURE() << "called before its interval"; }, 2);
+    auto waits = ask();
+    ASSERT_EQ(waits.size(), 3u);
+    EXPECT_GE(waits[0], pc::Micros{1'900'000});
+    EXPECT_LE(waits[0], pc::Micros{2'000'000} + kTick);
+    // Without an idle procedure only input can end the wait.
+    rt.set_idle(nullptr);
+    for (const auto w : ask()) EXPECT_GE(w, pc::Micros{60'000'000});
 }
 
 }  // namespace
