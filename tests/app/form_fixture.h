@@ -15,10 +15,11 @@
 
 #include "app/kvantir.h"
 #include "app_fixture.h"
+#include "framework/screen_cells.h"
 
 namespace app::test {
 
-using Cells = std::vector<std::uint16_t>;
+using fw::test::Cells;
 
 inline std::uint16_t word(int ch, int attr) { return std::uint16_t(attr << 8 | ch); }
 
@@ -38,22 +39,12 @@ public:
         ctx.SHOW_POINTER() = 1;
         ctx.set_LIMIT(fw::proc_context::LIMIT_TOP, 3);
         rt->alias(2054, 279);
-        busy_screen();
+        fw::test::busy_screen(*rt);
         watch->clear();
     }
 
-    void busy_screen() {
-        for (int r = 1; r <= 25; ++r)
-            for (int c = 1; c <= 80; ++c)
-                rt->put_cell(r, c, std::uint8_t(33 + (r * 7 + c) % 90), std::uint8_t(0x10 * (r % 8) + (c % 16)));
-    }
-    Cells snapshot() const {
-        Cells out;
-        for (int r = 1; r <= 25; ++r)
-            for (int c = 1; c <= 80; ++c) out.push_back(rt->cell(r, c));
-        return out;
-    }
-    static std::uint16_t at(const Cells& s, int r, int c) { return s[std::size_t((r - 1) * 80 + (c - 1))]; }
+    Cells snapshot() const { return fw::test::snapshot(*rt); }
+    static std::uint16_t at(const Cells& s, int r, int c) { return s[fw::test::cell_index(r, c)]; }
 
     // PROC_CONTEXT's 61 bytes.
     std::vector<std::uint8_t> context_bytes() const {
