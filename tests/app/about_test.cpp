@@ -136,16 +136,6 @@ struct AboutRun {
         ABOUT(*d.k);
         alias_error = d.rt->errorcode();  // REST_ALIAS's, ABOUT's last call
     }
-    // A click of `b` at the cell (row, col).
-    static void click(host::InputSink& sink, host::MouseButton b, int row, int col) {
-        sink.mouse_motion((col - 1) * 9 + 4, (row - 1) * 16 + 8);
-        sink.mouse_button(b, true);
-        sink.mouse_button(b, false);
-    }
-    static void key(host::InputSink& sink, host::Scan s) {
-        sink.key({s, true, {}});
-        sink.key({s, false, {}});
-    }
 
     Desk d;
     std::function<void(int, host::InputSink&)> at_pause;
@@ -171,7 +161,7 @@ TEST(About, EveryCellOutsideTheMarqueeAtItsFirstPause) {
         AboutRun t(o);
         if (e.colour) t.d.rt->set_colour(14, 4);
         const Cells under = t.d.snapshot();
-        t.at_pause = [](int, host::InputSink& sink) { AboutRun::key(sink, host::Scan::esc); };
+        t.at_pause = [](int, host::InputSink& sink) { tap(sink, host::Scan::esc); };
         t.run();
         ASSERT_FALSE(t.first_pause.empty());
         for (int r = 1; r <= 25; ++r)
@@ -195,7 +185,7 @@ TEST(About, RunsTheMarqueeWithItsArguments) {
     AboutRun t;
     ColorRecord(t.d.k->COLOR.record()).PALETTE() = "Kestro";
     t.at_pause = [](int n, host::InputSink& sink) {
-        if (n == 3) AboutRun::key(sink, host::Scan::esc);
+        if (n == 3) tap(sink, host::Scan::esc);
     };
     t.run();
     ASSERT_FALSE(t.first_pause.empty());
@@ -233,19 +223,19 @@ TEST(About, EndsOnAKeyOrALeftOrRightClick) {
         int key;                          // waiting afterwards, 0 none
         int button = 0, row = 0, col = 0;  // latched afterwards, or still with the driver
     } cases[] = {
-        {"Esc", true, [](auto& s) { AboutRun::key(s, host::Scan::esc); }, {}, 1, 256},
-        {"a letter", true, [](auto& s) { AboutRun::key(s, host::Scan::a); }, {}, 1, 'a'},
-        {"F8", true, [](auto& s) { AboutRun::key(s, host::Scan::f8); }, {}, 1, 2056},
-        {"left click", true, [](auto& s) { AboutRun::click(s, host::MouseButton::left, 5, 7); }, {}, 1, 0, 1, 5, 7},
-        {"left click on Done", true, [](auto& s) { AboutRun::click(s, host::MouseButton::left, 14, 53); }, {}, 1, 0, 1,
+        {"Esc", true, [](auto& s) { tap(s, host::Scan::esc); }, {}, 1, 256},
+        {"a letter", true, [](auto& s) { tap(s, host::Scan::a); }, {}, 1, 'a'},
+        {"F8", true, [](auto& s) { tap(s, host::Scan::f8); }, {}, 1, 2056},
+        {"left click", true, [](auto& s) { click_cell(s, 5, 7, host::MouseButton::left); }, {}, 1, 0, 1, 5, 7},
+        {"left click on Done", true, [](auto& s) { click_cell(s, 14, 53, host::MouseButton::left); }, {}, 1, 0, 1,
          14, 53},
-        {"right click", true, [](auto& s) { AboutRun::click(s, host::MouseButton::right, 20, 70); }, {}, 1, 0, 2, 20, 70},
-        {"middle click", true, [](auto& s) { AboutRun::click(s, host::MouseButton::middle, 12, 30); },
-         [](auto& s) { AboutRun::key(s, host::Scan::esc); }, 3, 256, 3, 12, 30},
-        {"no mouse: left click", false, [](auto& s) { AboutRun::click(s, host::MouseButton::left, 5, 7); },
-         [](auto& s) { AboutRun::key(s, host::Scan::esc); }, 3, 256},
-        {"no mouse: right click", false, [](auto& s) { AboutRun::click(s, host::MouseButton::right, 5, 7); },
-         [](auto& s) { AboutRun::key(s, host::Scan::esc); }, 3, 256},
+        {"right click", true, [](auto& s) { click_cell(s, 20, 70, host::MouseButton::right); }, {}, 1, 0, 2, 20, 70},
+        {"middle click", true, [](auto& s) { click_cell(s, 12, 30, host::MouseButton::middle); },
+         [](auto& s) { tap(s, host::Scan::esc); }, 3, 256, 3, 12, 30},
+        {"no mouse: left click", false, [](auto& s) { click_cell(s, 5, 7, host::MouseButton::left); },
+         [](auto& s) { tap(s, host::Scan::esc); }, 3, 256},
+        {"no mouse: right click", false, [](auto& s) { click_cell(s, 5, 7, host::MouseButton::right); },
+         [](auto& s) { tap(s, host::Scan::esc); }, 3, 256},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,7 +273,7 @@ TEST(About, APressLatchedBeforeNeverFiresDone) {
     mouse.host_button(host::MouseButton::left, false);
     ASSERT_EQ(t.d.k->modules.call_number("FFBTNPRSIN", {14, 51, 1, 6, 1}), 1);
     t.at_pause = [](int n, host::InputSink& sink) {
-        if (n == 2) AboutRun::key(sink, host::Scan::esc);
+        if (n == 2) tap(sink, host::Scan::esc);
     };
     t.run();
     EXPECT_EQ(t.pauses(), 2);
@@ -305,7 +295,7 @@ TEST(About, LeavesTheCallersStateAsItWas) {
         AboutRun t(o);
         const auto caller = t.d.context_bytes();
         const auto aliases = t.d.rt->aliases();
-        t.at_pause = [](int, host::InputSink& sink) { AboutRun::key(sink, host::Scan::esc); };
+        t.at_pause = [](int, host::InputSink& sink) { tap(sink, host::Scan::esc); };
         for (int call = 1; call <= 2; ++call) {
             SCOPED_TRACE(call);
             t.d.watch->clear();
@@ -344,7 +334,7 @@ TEST(AboutScreens, InEachFont) {
                 if (f.pixels.empty()) {
                     EXPECT_TRUE(t.d.m->renderer().render(f, t.d.m->clock().now()));
                 }
-                AboutRun::key(sink, host::Scan::esc);
+                tap(sink, host::Scan::esc);
             };
             t.run();
             std::string error;

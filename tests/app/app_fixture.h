@@ -19,6 +19,7 @@
 #include "framework/core/start_fixture.h"
 #include "logo/kstlogo.h"
 #include "platform/host/host.h"
+#include "platform/host/keys.h"
 #include "platform/pc/dos/dos.h"
 #include "platform/pc/machine.h"
 #include "platform/rt/runtime.h"
@@ -112,6 +113,43 @@ public:
         if (on_poll && sink_) on_poll(*sink_);
     }
 };
+
+// Input as a user gives it, straight into a sink. A key pressed and released, with the left Alt,
+// Ctrl and Shift of `mods` held down around it.
+inline void tap(host::InputSink& sink, host::Scan s, host::Mods mods = {}) {
+    std::vector<host::Scan> held;
+    host::Mods now;
+    auto hold = [&](bool on, host::Scan m) {
+        if (!on) return;
+        host::set_modifier(now, m, true);
+        held.push_back(m);
+        sink.key({m, true, now});
+    };
+    hold(mods.lalt, host::Scan::lalt);
+    hold(mods.lctrl, host::Scan::lctrl);
+    hold(mods.lshift, host::Scan::lshift);
+    sink.key({s, true, now});
+    sink.key({s, false, now});
+    for (auto it = held.rbegin(); it != held.rend(); ++it) {
+        host::set_modifier(now, *it, false);
+        sink.key({*it, false, now});
+    }
+}
+
+// The frame's pixel at the centre of a text cell, for each adapter's text mode.
+inline std::pair<int, int> cell_centre(pc::AdapterKind a, int row, int col) {
+    const int cw = (a == pc::AdapterKind::vga || a == pc::AdapterKind::mda) ? 9 : 8;
+    const int ch = a == pc::AdapterKind::vga ? 16 : a == pc::AdapterKind::cga ? 8 : 14;
+    return {(col - 1) * cw + cw / 2, (row - 1) * ch + ch / 2};
+}
+
+// The pointer to the centre of cell (row, col) on VGA, and a press and release of `b` there.
+inline void click_cell(host::InputSink& sink, int row, int col, host::MouseButton b = host::MouseButton::left) {
+    const auto [x, y] = cell_centre(pc::AdapterKind::vga, row, col);
+    sink.mouse_motion(x, y);
+    sink.mouse_button(b, true);
+    sink.mouse_button(b, false);
+}
 
 struct ObjectOptions {
     bool mouse = true;

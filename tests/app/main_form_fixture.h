@@ -111,13 +111,6 @@ private:
     host::Micros pause_until_{0};
 };
 
-// The frame's pixel at the centre of a text cell, for each adapter's text mode.
-inline std::pair<int, int> cell_centre(pc::AdapterKind a, int row, int col) {
-    const int cw = (a == pc::AdapterKind::vga || a == pc::AdapterKind::mda) ? 9 : 8;
-    const int ch = a == pc::AdapterKind::vga ? 16 : a == pc::AdapterKind::cga ? 8 : 14;
-    return {(col - 1) * cw + cw / 2, (row - 1) * ch + ch / 2};
-}
-
 class Form {
 public:
     explicit Form(AppOptions o = {}) : opts_(with_host(o)), app(opts_) {
@@ -136,8 +129,7 @@ public:
             [this, row, col, text, s](host::InputSink& sink, host::Micros) {
                 for (std::size_t i = 0; i < text.size(); ++i)
                     if ((fw::test::cell(*app.m, row, col + int(i)) & 0xFF) != std::uint8_t(text[i])) return false;
-                sink.key({s, true, {}});
-                sink.key({s, false, {}});
+                tap(sink, s);
                 return true;
             },
             true);
@@ -153,23 +145,7 @@ public:
     }
     Form& key(host::Scan s, host::Mods mods = {}) {
         return step([s, mods](host::InputSink& sink, host::Micros) {
-            std::vector<host::Scan> held;
-            host::Mods now;
-            auto hold = [&](bool on, host::Scan m) {
-                if (!on) return;
-                host::set_modifier(now, m, true);
-                held.push_back(m);
-                sink.key({m, true, now});
-            };
-            hold(mods.lalt, host::Scan::lalt);
-            hold(mods.lctrl, host::Scan::lctrl);
-            hold(mods.lshift, host::Scan::lshift);
-            sink.key({s, true, now});
-            sink.key({s, false, now});
-            for (auto it = held.rbegin(); it != held.rend(); ++it) {
-                host::set_modifier(now, *it, false);
-                sink.key({*it, false, now});
-            }
+            tap(sink, s, mods);
             return true;
         });
     }

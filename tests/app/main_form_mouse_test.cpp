@@ -166,10 +166,7 @@ TEST(MainFormMouse, ClickBeforeTheFormIsForgotten) {
     f.step(
         [&](host::InputSink& sink, host::Micros) {
             if (!f.m().adapter().graphics()) return false;
-            const auto [x, y] = cell_centre(pc::AdapterKind::vga, 6, 36);
-            sink.mouse_motion(x, y);
-            sink.mouse_button(MouseButton::left, true);
-            sink.mouse_button(MouseButton::left, false);
+            click_cell(sink, 6, 36);
             clicked = true;
             return true;
         },

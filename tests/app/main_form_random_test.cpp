@@ -56,15 +56,7 @@ TEST(MainFormRandom, ThousandsOfKeysAndClicksThenF7) {
         if (pick < 7) {
             Press p = kKeys[std::uniform_int_distribution<std::size_t>(0, kKeys.size() - 1)(rng)];
             if (!confirm && pick == 0) p = {Scan::enter, kNone};  // Enter completes the form from the confirm field
-            host::Mods now;
-            if (p.mods.lalt) host::set_modifier(now, Scan::lalt, true), sink.key({Scan::lalt, true, now});
-            if (p.mods.lctrl) host::set_modifier(now, Scan::lctrl, true), sink.key({Scan::lctrl, true, now});
-            if (p.mods.lshift) host::set_modifier(now, Scan::lshift, true), sink.key({Scan::lshift, true, now});
-            sink.key({p.scan, true, now});
-            sink.key({p.scan, false, now});
-            if (p.mods.lshift) host::set_modifier(now, Scan::lshift, false), sink.key({Scan::lshift, false, now});
-            if (p.mods.lctrl) host::set_modifier(now, Scan::lctrl, false), sink.key({Scan::lctrl, false, now});
-            if (p.mods.lalt) host::set_modifier(now, Scan::lalt, false), sink.key({Scan::lalt, false, now});
+            tap(sink, p.scan, p.mods);
             ++keys;
         } else {
             int row = 0, col = 0;
@@ -72,11 +64,7 @@ TEST(MainFormRandom, ThousandsOfKeysAndClicksThenF7) {
                 row = std::uniform_int_distribution<int>(1, 25)(rng);
                 col = std::uniform_int_distribution<int>(1, 80)(rng);
             } while (leaves(row, col));
-            const auto [x, y] = cell_centre(pc::AdapterKind::vga, row, col);
-            sink.mouse_motion(x, y);
-            const auto b = pick == 9 ? host::MouseButton::middle : host::MouseButton::left;
-            sink.mouse_button(b, true);
-            sink.mouse_button(b, false);
+            click_cell(sink, row, col, pick == 9 ? host::MouseButton::middle : host::MouseButton::left);
             ++clicks;
         }
         return ++done == kActions;

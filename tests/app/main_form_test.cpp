@@ -151,10 +151,7 @@ TEST(ConfirmField, F8ShowsAbout) {
     bool about = false;
     f.step([&](host::InputSink& sink, host::Micros) {  // at a pause of the About window's marquee
         about = f.host.about_shows();
-        const auto [x, y] = cell_centre(pc::AdapterKind::vga, 4, 70);
-        sink.mouse_motion(x, y);
-        sink.mouse_button(host::MouseButton::left, true);
-        sink.mouse_button(host::MouseButton::left, false);
+        click_cell(sink, 4, 70);
         return true;
     });
     std::string waits, diff;
