@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "exe_fixture.h"
 #include "platform/rt/swap_files.h"
 
 namespace app::test {
@@ -19,14 +20,9 @@ namespace fs = std::filesystem;
 // the logo (a screenshot during it shows the picture), shows the main form, which F7 leaves, ends
 // by itself with status 0 and leaves record 1 in the empty COLOR.dat it found.
 TEST(Executable, RunsInTheStagedDiskAndEndsWithStatusZero) {
-    const fs::path exe = fs::path(KV_BINARY_DIR) / "kvantir";
-    const fs::path disk = fs::path(KV_BINARY_DIR) / "disk";
-    if (!fs::exists(exe) || !fs::exists(disk / "KSL_1G.PCX")) GTEST_SKIP() << "kvantir or the disk is not built";
-    const fs::path dir = fs::temp_directory_path() / ("kv_exe_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "disk");
-    fs::copy_file(disk / "KSL_1G.PCX", dir / "disk" / "KSL_1G.PCX");
-    std::ofstream(dir / "disk" / "COLOR.dat").close();
+    if (const std::string why = kvantir_missing(); !why.empty()) GTEST_SKIP() << why;
+    const fs::path exe = kvantir_exe();
+    const fs::path dir = run_directory("kv_exe_");
     // The script outlasts the program: a script that ends first closes the program.
     std::ofstream(dir / "run.script") << "wait 2\nscreenshot " << (dir / "logo.png").string()
                                       << "\nwait-text 1 38 \"K-Vantir\" 10\nkey F7\nwait 10\n";
@@ -50,14 +46,9 @@ std::string read_text(const fs::path& p) {
 // The main form through a script: F8 shows About at row 8, column 56, Esc brings the main screen
 // back, F6 prints the order form's 2426 bytes to the printer file, F7 ends the program.
 TEST(Executable, AboutAndTheOrderFormFromTheMainForm) {
-    const fs::path exe = fs::path(KV_BINARY_DIR) / "kvantir";
-    const fs::path disk = fs::path(KV_BINARY_DIR) / "disk";
-    if (!fs::exists(exe) || !fs::exists(disk / "KSL_1G.PCX")) GTEST_SKIP() << "kvantir or the disk is not built";
-    const fs::path dir = fs::temp_directory_path() / ("kv_exe_form_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "disk");
-    fs::copy_file(disk / "KSL_1G.PCX", dir / "disk" / "KSL_1G.PCX");
-    std::ofstream(dir / "disk" / "COLOR.dat").close();
+    if (const std::string why = kvantir_missing(); !why.empty()) GTEST_SKIP() << why;
+    const fs::path exe = kvantir_exe();
+    const fs::path dir = run_directory("kv_exe_form_");
     std::ofstream(dir / "run.script") << "wait-text 1 38 \"K-Vantir\" 10\n"
                                          "key F8\n"
                                          "wait-text 8 56 \"About\" 5\n"
@@ -81,13 +72,11 @@ TEST(Executable, AboutAndTheOrderFormFromTheMainForm) {
 // Without COLOR.dat the program stops with the file error; Esc or Enter in the stop box ends it,
 // and the shell gets status 1 and the box's message on stderr.
 TEST(Executable, MissingColorFileStopsWithStatusOneAndTheMessage) {
-    const fs::path exe = fs::path(KV_BINARY_DIR) / "kvantir";
-    if (!fs::exists(exe)) GTEST_SKIP() << "kvantir is not built";
+    if (const std::string why = kvantir_missing(false); !why.empty()) GTEST_SKIP() << why;
+    const fs::path exe = kvantir_exe();
     for (const char* key : {"Esc", "Enter"}) {
         SCOPED_TRACE(key);
-        const fs::path dir = fs::temp_directory_path() / ("kv_exe_missing_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "disk");
+        const fs::path dir = run_directory("kv_exe_missing_", false);
         std::ofstream(dir / "run.script") << "wait 4\ndump-screen " << (dir / "stop.txt").string() << "\nkey "
                                           << key << "\nwait 1\n";
         const std::string cmd = exe.string() + " --dir " + (dir / "disk").string() + " --script " +

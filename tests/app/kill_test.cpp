@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/data_files.h"
+#include "exe_fixture.h"
 #include "platform/pc/machine.h"
 #include "platform/rt/files.h"
 #include "platform/rt/runtime.h"
@@ -86,14 +87,9 @@ pid_t start(const fs::path& exe, const fs::path& disk, const fs::path& script) {
 }
 
 TEST(Kill, ColorHoldsAWholeRecordAfterKvantirIsKilledWhileItWritesPalettes) {
-    const fs::path exe = fs::path(KV_BINARY_DIR) / "kvantir";
-    const fs::path staged = fs::path(KV_BINARY_DIR) / "disk";
-    if (!fs::exists(exe) || !fs::exists(staged / "KSL_1G.PCX")) GTEST_SKIP() << "kvantir or the disk is not built";
-    const fs::path dir = fs::temp_directory_path() / ("kv_kill_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "disk");
-    fs::copy_file(staged / "KSL_1G.PCX", dir / "disk" / "KSL_1G.PCX");
-    std::ofstream(dir / "disk" / "COLOR.dat").close();
+    if (const std::string why = kvantir_missing(); !why.empty()) GTEST_SKIP() << why;
+    const fs::path exe = kvantir_exe();
+    const fs::path dir = run_directory("kv_kill_");
     {
         std::ofstream script(dir / "walk.script");
         script << "wait-text 1 38 \"K-Vantir\" 10\n";
