@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_files.h"
 #include "app/kvantir.h"
 #include "framework/core/start_fixture.h"
 #include "logo/kstlogo.h"
@@ -103,6 +104,24 @@ private:
         if (at_exit) at_exit(k);
         return code;
     }
+};
+
+// Another program on a machine of its own over the same directory, with its COLOR.dat open (the
+// open's error in r.errorcode()).
+struct OtherProgram {
+    explicit OtherProgram(const std::filesystem::path& dir)
+        : m(config(dir)), r(m, {m.dos().create_psp("C:\\OTHER.EXE", "")}) {
+        color.open();
+    }
+    static pc::Config config(const std::filesystem::path& dir) {
+        pc::Config c;
+        c.clock = pc::ClockMode::virtual_;
+        c.drive_c = dir;
+        return c;
+    }
+    pc::Machine m;
+    rt::Runtime r;
+    rt::DataFile color{r.files(), COLOR_DECL()};
 };
 
 // A host whose callback acts at every poll while the program waits.

@@ -40,18 +40,13 @@ struct Disks {
     pc::test::DiskImage half_written, put_through;
 };
 Disks cut_put(const std::filesystem::path& dir) {
-    pc::Config c;
-    c.clock = pc::ClockMode::virtual_;
-    c.mouse = false;
-    c.drive_c = dir;
-    pc::Machine m(c);
-    rt::Runtime rt(m, {});
-    rt::DataFile color(rt.files(), COLOR_DECL());
-    color.open();
+    OtherProgram writer(dir);
+    rt::Runtime& rt = writer.r;
+    rt::DataFile& color = writer.color;
     ColorRecord(color.record()).FLAGS() = "   1      ";
     ColorRecord(color.record()).PALETTE() = "Western";
     color.add();
-    pc::test::DiskHistory history(m.dos(), dir);
+    pc::test::DiskHistory history(writer.m.dos(), dir);
     ColorRecord(color.record()).FLAGS() = "      1   ";
     ColorRecord(color.record()).PALETTE() = "Neon";
     color.put();

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/data_files.h"
+#include "app_fixture.h"
 #include "exe_fixture.h"
 #include "platform/pc/machine.h"
 #include "platform/rt/files.h"
@@ -40,14 +41,9 @@ struct Seen {
 };
 
 Seen look(const fs::path& disk) {
-    pc::Config c;
-    c.clock = pc::ClockMode::virtual_;
-    c.mouse = false;
-    c.drive_c = disk;
-    pc::Machine m(c);
-    rt::Runtime rt(m, {});
-    rt::DataFile color(rt.files(), COLOR_DECL());
-    color.open();
+    OtherProgram other(disk);
+    rt::Runtime& rt = other.r;
+    rt::DataFile& color = other.color;
     Seen s;
     s.error = rt.errorcode();
     if (s.error != 0) return s;

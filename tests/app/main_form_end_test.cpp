@@ -118,23 +118,6 @@ TEST(MainFormFiles, DamagedColorFileStops) {
     EXPECT_EQ(f.app.log, (Log{"CKBREAK", "PROGEXIT break=1"}));
 }
 
-// Another program on a machine of its own, with COLOR.dat of the same directory open.
-struct OtherProgram {
-    explicit OtherProgram(const std::filesystem::path& dir)
-        : m(config(dir)), r(m, {m.dos().create_psp("C:\\OTHER.EXE", "")}) {
-        color.open();
-    }
-    static pc::Config config(const std::filesystem::path& dir) {
-        pc::Config c;
-        c.clock = pc::ClockMode::virtual_;
-        c.drive_c = dir;
-        return c;
-    }
-    pc::Machine m;
-    rt::Runtime r;
-    rt::DataFile color{r.files(), COLOR_DECL()};
-};
-
 // Another program holds COLOR.dat: MAIN waits out the file-lock wait, then the file error.
 TEST(MainFormFiles, ColorFileHeldByAnotherProgram) {
     Form f;
