@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/kvantir.h"
+#include "app/main_screen.h"
 #include "app_fixture.h"
 #include "framework/core/vtm_idle.h"
 #include "main_screen_grid.h"
@@ -110,6 +111,13 @@ private:
     bool waiting_ = false;
     host::Micros pause_until_{0};
 };
+
+// Where the form waits: "confirm", "list", or "field N".
+inline std::string where(Kvantir& k) {
+    if (k.rt.list_pos() == main_field::CONFIRM) return "confirm";
+    if (k.rt.field() == main_field::PALETTE_LIST) return "list";
+    return "field " + std::to_string(k.rt.field());
+}
 
 class Form {
 public:

@@ -34,12 +34,6 @@ std::string registers_differ(const pc::Machine& m, int line) {
 std::string flags_of(Kvantir& k) { return ColorRecord(k.COLOR.record()).FLAGS().str(); }
 std::string name_of(Kvantir& k) { return std::string(ColorRecord(k.COLOR.record()).PALETTE().clip()); }
 
-std::string where(Kvantir& k) {
-    if (k.rt.list_pos() == main_field::CONFIRM) return "confirm";
-    if (k.rt.field() == main_field::PALETTE_LIST) return "list";
-    return "field " + std::to_string(k.rt.field());
-}
-
 struct Seen {
     int cursor_row = 0, cursor_col = 0;
     std::string flags, name, waits, registers;

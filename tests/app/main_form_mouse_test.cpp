@@ -15,12 +15,6 @@ namespace {
 using host::MouseButton;
 using host::Scan;
 
-std::string where(Kvantir& k) {
-    if (k.rt.list_pos() == main_field::CONFIRM) return "confirm";
-    if (k.rt.field() == main_field::PALETTE_LIST) return "list";
-    return "field " + std::to_string(k.rt.field());
-}
-
 std::size_t palettes_since(const fw::test::BiosWatch& w, std::size_t from) {
     return std::size_t(std::count_if(w.dac.begin() + std::ptrdiff_t(from), w.dac.end(),
                                      [](const fw::test::DacRequest& d) { return d.reg == 0; }));

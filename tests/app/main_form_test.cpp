@@ -36,12 +36,6 @@ std::size_t records_in_file(const std::filesystem::path& p) {
 std::string flags_in(const std::string& rec) { return rec.substr(0, 10); }
 std::string name_in(const std::string& rec) { return rec.substr(20, 8); }
 
-std::string where(Kvantir& k) {
-    if (k.rt.list_pos() == main_field::CONFIRM) return "confirm";
-    if (k.rt.field() == main_field::PALETTE_LIST) return "list";
-    return "field " + std::to_string(k.rt.field());
-}
-
 // The confirm field, reached with Enter from the list on a first start.
 TEST(ConfirmField, EachKey) {
     struct Case {
