@@ -22,14 +22,6 @@ constexpr std::array<std::uint8_t, 8> kSignature{'K', 'V', 'D', 'A', 'T', 'A', 0
 constexpr std::uint16_t kOffRecordSize = 8;
 constexpr std::uint16_t kOffHeaderSize = 10;
 constexpr std::uint16_t kOffSlotSize = 12;
-
-std::uint16_t get16(std::span<const std::uint8_t> b, std::size_t at) {
-    return std::uint16_t(b[at] | (b[at + 1] << 8));
-}
-void put16(std::vector<std::uint8_t>& b, std::size_t at, std::size_t v) {
-    b[at] = std::uint8_t(v);
-    b[at + 1] = std::uint8_t(v >> 8);
-}
 }  // namespace
 
 std::uint32_t datafile::crc32(std::span<const std::uint8_t> bytes) {
@@ -106,9 +98,9 @@ std::string DataFile::key_file_name(std::size_t k) const {
 std::vector<std::uint8_t> DataFile::header() const {
     std::vector<std::uint8_t> h(datafile::kHeaderSize, 0);
     std::copy(kSignature.begin(), kSignature.end(), h.begin());
-    put16(h, kOffRecordSize, decl_.record_size);
-    put16(h, kOffHeaderSize, datafile::kHeaderSize);
-    put16(h, kOffSlotSize, slot_size());
+    datafile::put_le(h, kOffRecordSize, decl_.record_size, 2);
+    datafile::put_le(h, kOffHeaderSize, datafile::kHeaderSize, 2);
+    datafile::put_le(h, kOffSlotSize, std::uint32_t(slot_size()), 2);
     return h;
 }
 
@@ -143,8 +135,9 @@ int DataFile::check_shape(std::span<const std::uint8_t> bytes, std::uint32_t& wh
         return std::equal(bytes.begin(), bytes.end(), h.begin()) ? 0 : err::invalid_data_file;
     }
     if (!std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) return err::invalid_data_file;
-    if (get16(bytes, kOffHeaderSize) != datafile::kHeaderSize) return err::invalid_data_file;
-    if (get16(bytes, kOffRecordSize) != decl_.record_size || get16(bytes, kOffSlotSize) != slot_size())
+    if (datafile::get_le(bytes, kOffHeaderSize, 2) != datafile::kHeaderSize) return err::invalid_data_file;
+    if (datafile::get_le(bytes, kOffRecordSize, 2) != decl_.record_size ||
+        datafile::get_le(bytes, kOffSlotSize, 2) != slot_size())
         return err::invalid_record_declaration;
     const auto torn = std::uint32_t((size - datafile::kHeaderSize) % slot_size());
     whole_end = size - torn;
@@ -188,8 +181,7 @@ int DataFile::load(Rollback& rb) {
         s.status = bytes[at];
         s.data.assign(bytes.begin() + std::ptrdiff_t(at + 1),
                       bytes.begin() + std::ptrdiff_t(at + 1 + decl_.record_size));
-        std::uint32_t crc = 0;
-        for (int i = 0; i < 4; ++i) crc |= std::uint32_t(bytes[at + 1 + decl_.record_size + std::size_t(i)]) << (8 * i);
+        const std::uint32_t crc = datafile::get_le(bytes, at + 1 + decl_.record_size, 4);
         if (s.status != datafile::kLive && s.status != datafile::kDeleted) return err::invalid_data_file;
         if (crc != datafile::crc32(s.data)) return err::invalid_data_file;
         slots_.push_back(std::move(s));
@@ -332,9 +324,8 @@ void DataFile::get(std::int32_t number) {
     if (const auto e = io.read(*handle_, s, got)) return set_error(e);
     if (got != s.size() || s[0] != datafile::kLive) return set_error(err::invalid_data_file);
     const auto data = std::span<const std::uint8_t>(s).subspan(1, decl_.record_size);
-    std::uint32_t crc = 0;
-    for (int i = 0; i < 4; ++i) crc |= std::uint32_t(s[1 + decl_.record_size + std::size_t(i)]) << (8 * i);
-    if (crc != datafile::crc32(data)) return set_error(err::invalid_data_file);
+    if (datafile::get_le(s, 1 + std::size_t(decl_.record_size), 4) != datafile::crc32(data))
+        return set_error(err::invalid_data_file);
     std::copy(data.begin(), data.end(), record_.bytes().begin());
     current_ = number;
     set_error(err::none);

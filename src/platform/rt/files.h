@@ -100,6 +100,15 @@ inline constexpr std::uint8_t kDeleted = 0x5A;
 inline constexpr std::size_t kSlotExtra = 5;  // status byte before the record, CRC-32 after it
 inline constexpr std::uint16_t kRollbackHeader = 32;
 std::uint32_t crc32(std::span<const std::uint8_t> bytes);
+// A number of `n` bytes (1 to 4) at `at`, low byte first, as the run time's files hold them.
+inline std::uint32_t get_le(std::span<const std::uint8_t> b, std::size_t at, int n) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v |= std::uint32_t(b[at + std::size_t(i)]) << (8 * i);
+    return v;
+}
+inline void put_le(std::span<std::uint8_t> b, std::size_t at, std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+}
 }  // namespace datafile
 
 class DataFile final : public Closable {

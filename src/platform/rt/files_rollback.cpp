@@ -28,17 +28,6 @@ constexpr std::size_t kOffName = 8, kNameSize = 12;
 constexpr std::size_t kOffRecordSize = 20, kOffSlotSize = 22, kOffNumber = 24;
 constexpr std::size_t kCrcSize = 4;
 
-std::uint32_t get_le(std::span<const std::uint8_t> b, std::size_t at, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= std::uint32_t(b[at + std::size_t(i)]) << (8 * i);
-    return v;
-}
-void put_le(std::span<std::uint8_t> b, std::size_t at, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-}
-}  // namespace
-
-namespace {
 // The data file's own name, as the rollback file records it.
 std::array<std::uint8_t, kNameSize> own_name(const std::string& declared) {
     const auto sep = declared.find_last_of("\\/:");
@@ -56,13 +45,13 @@ int DataFile::write_rollback(std::int32_t number, std::span<const std::uint8_t> 
     std::copy(kSignature.begin(), kSignature.end(), b.begin());
     const auto name = own_name(decl_.name);
     std::copy(name.begin(), name.end(), b.begin() + kOffName);
-    put_le(b, kOffRecordSize, decl_.record_size, 2);
-    put_le(b, kOffSlotSize, std::uint32_t(slot_size()), 2);
-    put_le(b, kOffNumber, std::uint32_t(number), 4);
+    datafile::put_le(b, kOffRecordSize, decl_.record_size, 2);
+    datafile::put_le(b, kOffSlotSize, std::uint32_t(slot_size()), 2);
+    datafile::put_le(b, kOffNumber, std::uint32_t(number), 4);
     std::copy(before.begin(), before.end(), b.begin() + datafile::kRollbackHeader);
     std::copy(after.begin(), after.end(), b.begin() + std::ptrdiff_t(datafile::kRollbackHeader + n));
     const auto body = std::span<const std::uint8_t>(b).first(b.size() - kCrcSize);
-    put_le(b, body.size(), datafile::crc32(body), 4);
+    datafile::put_le(b, body.size(), datafile::crc32(body), 4);
 
     auto& io = files_.io();
     std::uint16_t h = 0;
@@ -107,18 +96,19 @@ int DataFile::read_rollback(Rollback& rb) {
     }
     rb.state = State::torn;
     if (b.size() < datafile::kRollbackHeader) return 0;
-    const auto number = std::int32_t(get_le(b, kOffNumber, 4));
-    const std::size_t n = number == 0 ? 0 : get_le(b, kOffSlotSize, 2);
+    const auto number = std::int32_t(datafile::get_le(b, kOffNumber, 4));
+    const std::size_t n = number == 0 ? 0 : datafile::get_le(b, kOffSlotSize, 2);
     const std::size_t whole = datafile::kRollbackHeader + 2 * n + kCrcSize;
     if (b.size() < whole) return 0;
     const auto body = std::span<const std::uint8_t>(b).first(whole - kCrcSize);
-    if (get_le(b, body.size(), 4) != datafile::crc32(body)) return 0;
+    if (datafile::get_le(b, body.size(), 4) != datafile::crc32(body)) return 0;
 
     // Whole: it must be this file's.
     rb.state = State::foreign;
     const auto name = own_name(decl_.name);
     if (b.size() != whole || !std::equal(name.begin(), name.end(), b.begin() + kOffName) ||
-        get_le(b, kOffRecordSize, 2) != decl_.record_size || get_le(b, kOffSlotSize, 2) != slot_size())
+        datafile::get_le(b, kOffRecordSize, 2) != decl_.record_size ||
+        datafile::get_le(b, kOffSlotSize, 2) != slot_size())
         return 0;
     rb.state = State::ours;
     rb.number = number;
