@@ -40,8 +40,7 @@ int val(std::string_view text) { return text.empty() ? 0 : std::uint8_t(text[0])
 
 std::string upper(std::string_view text) {
     std::string out(text);
-    for (auto& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    for (auto& c : out) c = upper(c);
     return out;
 }
 

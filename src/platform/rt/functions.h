@@ -27,6 +27,7 @@ std::string sub(std::string_view text, int start, int length);
 int val(std::string_view text);
 // UPPER: the letters a-z in upper case.
 std::string upper(std::string_view text);
+inline char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 // INSTRING: tries `sub` at positions start, start + step, ... and gives the number of the try that
 // matches (with step 1 that is the position), 0 when none does; an empty `sub` is never found.
 int instring(std::string_view sub, std::string_view text, int step = 1, int start = 1);

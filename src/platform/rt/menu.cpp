@@ -15,14 +15,11 @@
 
 #include <algorithm>
 
+#include "platform/rt/functions.h"
 #include "platform/rt/runtime.h"
 #include "platform/rt/window_state.h"
 
 namespace rt {
-
-namespace {
-std::uint8_t upper_char(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? std::uint8_t(c - 'a' + 'A') : c; }
-}  // namespace
 
 void Runtime::draw_option(const OpenWindow& w, std::size_t field, int option, bool current) {
     const MenuField& menu = *w.fields[field].menu;
@@ -83,7 +80,7 @@ void Runtime::accept_menu(OpenWindow& w, int f) {
                 for (int k = 1; k <= n; ++k) {
                     const MenuOption& o = menu.options[std::size_t(k - 1)];
                     if (o.hot < 1 || o.hot > int(o.text.size())) continue;
-                    if (upper_char(std::uint8_t(o.text[std::size_t(o.hot - 1)])) == upper_char(std::uint8_t(code))) {
+                    if (upper(o.text[std::size_t(o.hot - 1)]) == upper(char(code))) {
                         make_current(k);
                         return complete_field(w, f);
                     }

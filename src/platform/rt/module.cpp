@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/rt/errors.h"
+#include "platform/rt/functions.h"
 #include "platform/rt/runtime.h"
 
 namespace rt {
@@ -56,14 +57,6 @@ private:
     pc::Machine* m_;
     std::uint16_t seg_;
 };
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-std::string upper_name(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out) c = upper(c);
-    return out;
-}
 
 // Names match in any case; compared in place, since a call looks its routine up every time.
 bool same_name(std::string_view a, std::string_view b) {
@@ -244,7 +237,7 @@ const Module& Modules::load(ModuleDef def) {
         const auto& rd = def.routines[i];
         records.push_back(at);
         const pc::FarPtr rec = base + at;
-        mem.write_string(rec, upper_name(rd.name));
+        mem.write_string(rec, upper(rd.name));
         const auto entry = std::uint16_t(entries + i);
         mem.write16(rec + ml::kEntryOffset, entry);
         mem.write8(base + entry, ml::kRetf);
@@ -272,7 +265,7 @@ Modules::Bound Modules::bind(std::string_view routine) const {
     for (const auto& m : modules_)
         for (std::size_t i = 0; i < m->routine_count(); ++i)
             if (same_name(m->def().routines[i].name, routine)) return {m.get(), i};
-    throw std::invalid_argument("no module routine " + upper_name(routine));
+    throw std::invalid_argument("no module routine " + upper(routine));
 }
 
 Result Modules::call(std::string_view routine, std::span<const Arg> args) {
