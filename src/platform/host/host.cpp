@@ -15,13 +15,10 @@ void Host::beep(unsigned hz, Micros duration, Micros now) {
     if (beep_log_) {
         // "12.345 800 4": seconds of machine time, Hz (0 for a pause), ticks; a part tick in hundredths.
         const double ticks = std::round(ticks_in(duration) * 100) / 100;
+        const int places = ticks == std::floor(ticks) ? 0 : 2;
         char line[64];
-        if (ticks == std::floor(ticks))
-            std::snprintf(line, sizeof line, "%lld.%03lld %u %.0f\n", static_cast<long long>(now.count() / 1'000'000),
-                          static_cast<long long>(now.count() / 1000 % 1000), hz, ticks);
-        else
-            std::snprintf(line, sizeof line, "%lld.%03lld %u %.2f\n", static_cast<long long>(now.count() / 1'000'000),
-                          static_cast<long long>(now.count() / 1000 % 1000), hz, ticks);
+        std::snprintf(line, sizeof line, "%lld.%03lld %u %.*f\n", static_cast<long long>(now.count() / 1'000'000),
+                      static_cast<long long>(now.count() / 1000 % 1000), hz, places, ticks);
         *beep_log_ << line << std::flush;
     }
     play(hz, duration, now);
