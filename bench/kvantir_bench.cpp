@@ -5,12 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "app/about.h"
+#include "bench_fixture.h"
 #include "app/kvantir.h"
 #include "app/order.h"
 #include "app/palettes.h"
@@ -24,20 +23,16 @@
 
 namespace {
 
+// A fresh disk with an empty COLOR file.
 std::filesystem::path fresh_dir(const char* name) {
-    auto d = std::filesystem::temp_directory_path() / ("kv_bench_" + std::to_string(::getpid()) + "_" + name);
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
+    auto d = bench::fresh_dir(name);
     std::ofstream(d / "COLOR.dat").close();
     return d;
 }
 
 // The printer writes to /dev/null unless told otherwise, so that a benchmark's file does not grow.
 pc::Config config(const std::filesystem::path& dir, bool mouse, std::filesystem::path printer = "/dev/null") {
-    pc::Config c;
-    c.clock = pc::ClockMode::virtual_;
-    c.mouse = mouse;
-    c.drive_c = dir;
+    pc::Config c = bench::virtual_config(dir, mouse);
     c.printer = std::move(printer);
     return c;
 }

@@ -9,8 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include <unistd.h>
-
+#include "bench_fixture.h"
 #include "platform/pc/machine.h"
 #include "platform/rt/files.h"
 #include "platform/rt/module.h"
@@ -18,23 +17,8 @@
 
 namespace {
 
-std::filesystem::path scratch(const char* tag) {
-    auto d = std::filesystem::temp_directory_path() / (std::string("kv_bench_") + tag + std::to_string(::getpid()));
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d;
-}
-
-pc::Config machine_on(const std::filesystem::path& dir) {
-    pc::Config c;
-    c.clock = pc::ClockMode::virtual_;
-    c.mouse = false;
-    c.drive_c = dir;
-    return c;
-}
-
 void BM_ModuleCallWithTextArgumentAndResult(benchmark::State& state) {
-    pc::Machine m(machine_on("."));
+    pc::Machine m(bench::virtual_config("."));
     rt::Runtime rt(m, {});
     rt::ModuleDef d{"BENCH.BIN",
                     {{"ECHO", rt::RoutineKind::function, {rt::SlotKind::string},
@@ -55,7 +39,7 @@ constexpr rt::FieldDef kColor[] = {{"COL:PALETTE", rt::Kind::text, 20, 8}};
 // A COLOR file of one record, open, on a machine of its own in a scratch directory.
 struct ColorFile {
     explicit ColorFile(const char* tag)
-        : dir(empty_file_in(scratch(tag))), m(machine_on(dir)), rt(m, {}),
+        : dir(empty_file_in(bench::fresh_dir(tag))), m(bench::virtual_config(dir)), rt(m, {}),
           f(rt.files(), {"COLOR.dat", "COL", "COLOR", 82, kColor, {}}) {
         f.open();
         f.add();
@@ -174,9 +158,9 @@ constexpr rt::FieldDef kNumbered[] = {{"NUM:SEQ", rt::Kind::long_, 0, 4}, {"NUM:
 
 // ADD to a file of n records with one key: the key file is rewritten on every change.
 void BM_AddToAKeyedFile(benchmark::State& state) {
-    const auto dir = scratch("keyed");
+    const auto dir = bench::fresh_dir("keyed");
     {
-        pc::Machine m(machine_on(dir));
+        pc::Machine m(bench::virtual_config(dir));
         rt::Runtime rt(m, {});
         rt::DataFile f(rt.files(), {"NUMBERS.dat", "NUM", "NUMBERS", 24, kNumbered, {{"NUM:BYSEQ", {{"NUM:SEQ"}}}}});
         f.create();

@@ -4,12 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "bench_fixture.h"
 #include "framework/core/getopt.h"
 #include "framework/core/record_helpers.h"
 #include "framework/core/vtm.h"
@@ -23,25 +22,10 @@
 
 namespace {
 
-std::filesystem::path fresh_dir(const char* name) {
-    auto d = std::filesystem::temp_directory_path() / ("kv_bench_" + std::to_string(::getpid()) + "_" + name);
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d;
-}
-
-pc::Config config(const std::filesystem::path& dir, bool mouse) {
-    pc::Config c;
-    c.clock = pc::ClockMode::virtual_;
-    c.mouse = mouse;
-    c.drive_c = dir;
-    return c;
-}
-
 struct Program {
     explicit Program(const char* name, bool mouse = false)
-        : dir(fresh_dir(name)),
-          m(config(dir, mouse)),
+        : dir(bench::fresh_dir(name)),
+          m(bench::virtual_config(dir, mouse)),
           rt(m, rt::ProgramContext{m.dos().create_psp("C:\\KVANTIR.EXE", "")}),
           vtm(rt) {
         fw::ext::load_kvantir_modules(vtm.modules);
