@@ -4,6 +4,8 @@
 
 namespace fw {
 
+bool FFBTNPRS(Vtm& vtm, rt::BYTE button) { return vtm.modules.call_number("FFBTNPRS", {int(button)}) != 0; }
+
 bool FFBTNPRSIN(Vtm& vtm, int row, int col, int rows, int cols, rt::BYTE button) {
     return vtm.modules.call_number("FFBTNPRSIN", {row, col, rows, cols, int(button)}) != 0;
 }

@@ -11,6 +11,8 @@ namespace fw {
 
 class Vtm;
 
+// The driver counted a new press of `button` since the last query, whose cell is now latched.
+bool FFBTNPRS(Vtm& vtm, rt::BYTE button);
 // The latched press of `button` lies in rows row .. row + rows - 1, columns col .. col + cols - 1.
 bool FFBTNPRSIN(Vtm& vtm, int row, int col, int rows, int cols, rt::BYTE button);
 // `button` is held down now.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "framework/core/mouse.h"
 #include "framework/core/vtm.h"
 #include "framework/video/vtmcolor.h"
 #include "platform/rt/functions.h"
@@ -45,8 +46,6 @@ void deliver_queue_entry(Vtm& vtm, IdleState& s, rt::LONG now) {
     q.KEY_QUEUE_COUNT = rt::SHORT(q.KEY_QUEUE_COUNT - 1);
 }
 
-bool new_press(Vtm& vtm, rt::BYTE button) { return vtm.modules.call_number("FFBTNPRS", {int(button)}) != 0; }
-
 }  // namespace
 
 void VTM_IDLE(Vtm& vtm) {
@@ -75,7 +74,7 @@ void VTM_IDLE(Vtm& vtm) {
         if (s.K_MARQUEE)
             s.K_MARQUEE(11, 25, 85, 4, 15, "Want your programs to look this good?", "Order today!!! Its only $14.95",
                         "Well... What are you waiting for?", 0);
-        vtm.modules.call("CLEARBTNPRS");
+        CLEARBTNPRS(vtm);
         s.marquee_stamp = rt::clock(rt.machine());
         marquee_shown = true;
     }
@@ -86,15 +85,15 @@ void VTM_IDLE(Vtm& vtm) {
         if (marquee_shown && rt.keyboard() != 0) {
             // The marquee stopped on this key and left it waiting: PUTKBD would empty the buffer
             // first. A press it did not collect stays with the driver until the key has been read.
-        } else if (new_press(vtm, G.BUTTON_LEFT)) {
+        } else if (FFBTNPRS(vtm, G.BUTTON_LEFT)) {
             vtm.modules.call("PUTKBD", {kAltEqualsKeystroke});
             G.BUTTON_EVENT = G.BUTTON_LEFT;
-        } else if (new_press(vtm, G.BUTTON_RIGHT)) {
+        } else if (FFBTNPRS(vtm, G.BUTTON_RIGHT)) {
             rt.alias(CARRIER_KEY, rt::key::ctrl_esc);
             vtm.modules.call("PUTKBD", {kCtrl2Keystroke});
             G.BUTTON_EVENT = G.BUTTON_RIGHT;
             G.RIGHT_BUTTON_EXIT = 1;
-        } else if (new_press(vtm, G.BUTTON_MIDDLE)) {
+        } else if (FFBTNPRS(vtm, G.BUTTON_MIDDLE)) {
             vtm.modules.call("PUTKBD", {kAltEqualsKeystroke});
             G.BUTTON_EVENT = G.BUTTON_MIDDLE;
         }

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "framework/core/mouse.h"
 #include "framework/core/vtm.h"
 #include "framework/video/setpal.h"
 #include "framework/widgets/drawing.h"
@@ -38,8 +39,6 @@ constexpr std::array<NamedColour, 10> kColourByPalette{{
     {"Violet", 63, 63, 42},
     {"NewMex", 63, 63, 42},
 }};
-
-bool pressed(Vtm& vtm, rt::BYTE button) { return vtm.modules.call_number("FFBTNPRS", {int(button)}) != 0; }
 
 void restore_colour(Vtm& vtm, rt::SHORT restore) {
     if (restore == 0) {
@@ -116,7 +115,7 @@ void K_MARQUEE(Vtm& vtm, rt::SHORT row, rt::SHORT column, rt::SHORT delay, rt::S
             phase[i] = phase[i] == 6 ? 1 : phase[i] + 1;
         }
         rt.beep(0, delay);
-        if (pressed(vtm, G.BUTTON_RIGHT) || pressed(vtm, G.BUTTON_LEFT) || rt.keyboard() != 0) break;
+        if (FFBTNPRS(vtm, G.BUTTON_RIGHT) || FFBTNPRS(vtm, G.BUTTON_LEFT) || rt.keyboard() != 0) break;
     }
 
     // 8.
