@@ -13,7 +13,7 @@ namespace fw {
 
 namespace {
 
-constexpr int kWhite = 15, kBlack = 0;
+constexpr int kBlack = 0;
 constexpr char kLeftCap = char(221), kRightCap = char(222), kFilled = char(219);
 constexpr char kLeftArrow = char(17), kRightArrow = char(16), kDownArrow = char(25), kUpArrow = char(24);
 
@@ -30,12 +30,12 @@ bool press_button(Vtm& vtm, int row, int col, int shade, int background, Step st
     return true;
 }
 
-// The buttons' row of width W: each button's left cap white, its arrow and right cap black.
+// The edge rows across all W columns and each 3-cell button in the raised look, its arrow black.
 void paint_buttons(Vtm& vtm, int row, int column, int width, int shade, int background, std::initializer_list<int> lefts) {
-    paint_region(vtm, row - 1, column, 1, width, {kWhite, shade});
-    paint_region(vtm, row + 1, column, 1, width, {kBlack, shade});
-    for (int p : lefts) paint_region(vtm, row, p, 1, 1, {kWhite, background});
-    for (int p : lefts) paint_region(vtm, row, p + 1, 1, 2, {kBlack, background});
+    const Look raised = raised_look({shade, background, kBlack});
+    paint_region(vtm, row - 1, column, 1, width, raised.top_edge);
+    paint_region(vtm, row + 1, column, 1, width, raised.bottom_edge);
+    for (int p : lefts) paint_look(vtm, {row, p, 1, 3}, raised);
 }
 
 // Filled gauge cells.
