@@ -10,6 +10,7 @@
 #include "framework/core/vtm_idle.h"
 #include "framework/mouse_fixture.h"
 #include "framework/widgets/k_button.h"
+#include "widget_fixture.h"
 
 namespace fw::test {
 namespace {
@@ -44,31 +45,24 @@ void draw(MouseProgram& t, const Button& b) {
 
 // The button as its tables describe it, over `s`: top edge, bottom edge, caps and face, the label on
 // its text row. Cells off the screen are not there to paint.
-void paint(Cells& s, const Button& b, Attrs a, std::uint8_t top = 220, std::uint8_t bottom = 223) {
+void paint(Cells& s, const Button& b, Attrs a, std::uint8_t top = kEdgeTop, std::uint8_t bottom = kEdgeBottom) {
+    const Painter p{s};
     const int w = int(b.label.size()) + 2;
-    auto put = [&](int r, int c, std::uint8_t ch, std::uint8_t attr) {
-        if (r >= 1 && r <= 25 && c >= 1 && c <= 80) s[cell_index(r, c)] = make_cell(ch, attr);
-    };
-    for (int c = b.col; c < b.col + w; ++c) put(b.row - 1, c, top, a.top);
-    for (int c = b.col; c < b.col + w; ++c) put(b.row + b.height, c, bottom, a.bottom);
+    for (int c = b.col; c < b.col + w; ++c) p.put(b.row - 1, c, top, a.top);
+    for (int c = b.col; c < b.col + w; ++c) p.put(b.row + b.height, c, bottom, a.bottom);
     for (int r = b.row; r < b.row + b.height; ++r) {
-        put(r, b.col, 221, a.left);
-        for (int c = b.col + 1; c < b.col + w - 1; ++c) put(r, c, ' ', a.face);
-        put(r, b.col + w - 1, 222, a.right);
+        p.put(r, b.col, kLeftCap, a.left);
+        for (int c = b.col + 1; c < b.col + w - 1; ++c) p.put(r, c, ' ', a.face);
+        p.put(r, b.col + w - 1, kRightCap, a.right);
     }
     if (b.height < 1) return;
     const int text_row = b.height > 1 ? b.row + b.height / 2 : b.row;
-    for (std::size_t i = 0; i < b.label.size(); ++i) put(text_row, b.col + 1 + int(i), std::uint8_t(b.label[i]), a.face);
+    p.text(text_row, b.col + 1, b.label, a.face);
 }
 
 // A program with the button edges set as CALLBASE sets them, over a busy screen.
-struct Form : MouseProgram {
-    explicit Form(MouseOptions o = {}) : MouseProgram(o) {
-        p.vtm->G.EDGE_TOP = std::string(1, char(220));
-        p.vtm->G.EDGE_BOTTOM = std::string(1, char(223));
-        busy_screen(*p.rt);
-        before = snapshot(*p.rt);
-    }
+struct Form : WidgetProgram {
+    using WidgetProgram::WidgetProgram;
     // Did the button fire: its keystroke waits, the key code is "no key", the latch is empty.
     bool fired(const Button& b) {
         const auto keys = p.bios_keys();
@@ -79,7 +73,6 @@ struct Form : MouseProgram {
         }
         return typed;
     }
-    Cells before;
 };
 
 TEST(KButton, MainsFourButtonsRaised) {
