@@ -37,8 +37,7 @@ void STDALERTS(Vtm& vtm, rt::VarRef flag) {
     rt.alert(605, 9999);
     if (is_true(flag)) {
         rt.alert(rt::key::esc);
-        const int next = rt.list_pos() != 0 ? rt.list_pos() : 1;
-        vtm.G.LIST_ROWS = rt::BYTE(rt.rows(next));
+        vtm.G.LIST_ROWS = rt::BYTE(rt.rows(selected_field(rt)));
         if (vtm.G.LIST_ROWS == 1) rt.alert(rt::key::up);
     }
 }
@@ -76,5 +75,7 @@ void SEL(Vtm& vtm, rt::SHORT first, rt::SHORT second, std::optional<rt::SHORT> w
     else if (w == 1)
         vtm.rt.select(second);
 }
+
+int selected_field(const rt::Runtime& rt) { return rt.list_pos() != 0 ? rt.list_pos() : 1; }
 
 }  // namespace fw

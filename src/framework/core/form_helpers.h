@@ -15,6 +15,10 @@
 
 #include "platform/rt/values.h"
 
+namespace rt {
+class Runtime;
+}
+
 namespace fw {
 
 class Vtm;
@@ -40,5 +44,8 @@ void CHECKB(Vtm& vtm, rt::VarRef option, std::optional<std::string_view> value =
 
 // which 0 selects first, 1 second, anything else nothing; omitted: NAV_DIRECTION.
 void SEL(Vtm& vtm, rt::SHORT first, rt::SHORT second, std::optional<rt::SHORT> which = std::nullopt);
+
+// The field at which the next ACCEPT begins: LIST_POS() 0 means the start, field 1.
+int selected_field(const rt::Runtime& rt);
 
 }  // namespace fw

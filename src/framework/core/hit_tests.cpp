@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/core/form_helpers.h"
 #include "framework/core/keys.h"
 #include "framework/core/mouse.h"
 #include "framework/core/vtm.h"
@@ -14,9 +15,6 @@ constexpr std::uint8_t kOptionMarker = 0xEE, kOptionMarker2 = 0xF0;
 constexpr int kOptionLabelWidth = 10;  // the label's columns right of an option's marker
 constexpr int kFieldWidening = 10;     // columns right of an ordinary field that still hit it
 constexpr rt::SHORT kFirstFunctionKey = 2049;
-
-// The field at which the next ACCEPT begins: LIST_POS() 0 means the start, field 1.
-int selected_field(const rt::Runtime& rt) { return rt.list_pos() != 0 ? rt.list_pos() : 1; }
 
 bool holds(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
 
