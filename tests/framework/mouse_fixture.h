@@ -74,6 +74,9 @@ public:
         up(b);
     }
 
+    // No press of the left button is latched anywhere on the screen.
+    bool latch_empty() { return p.modules().call_number("FFBTNPRSIN", {1, 1, 25, 80, 1}) == 0; }
+
     // The hand, later (times from now on the machine clock).
     void press_at(long at_ms, int row, int col) {
         host.at(now() + ms(at_ms), [this, row, col] {

@@ -17,8 +17,6 @@ namespace {
 
 using host::Scan;
 
-bool latched(TestForm& t) { return t.p.modules().call_number("FFBTNPRSIN", {1, 1, 25, 80, 1}) != 0; }
-
 TEST(CkFields, WhereTheLatchedPressFalls) {
     constexpr rt::BYTE L = 1;
     struct Case {
@@ -139,7 +137,7 @@ TEST(CkFields, ASecondCallFindsTheSameCellAndTheLatchStays) {
     EXPECT_EQ(first, 6);
     EXPECT_EQ(t.p.rt->list_pos(), 6);
     EXPECT_EQ(t.p.vtm->G.CLICKED_FIELD, 1);
-    EXPECT_TRUE(latched(t));
+    EXPECT_FALSE(t.latch_empty());
 }
 
 TEST(CkFields, FewerThanThreeFieldsOrNoScreenTestNothing) {
@@ -320,7 +318,7 @@ TEST(FKeyTest, F1ShowsHelp) {
     F_KEY_TEST(*t.p.vtm);
     EXPECT_TRUE(help_shown);
     EXPECT_EQ(t.p.vtm->G.EVENT_HANDLED, 1);
-    EXPECT_FALSE(latched(t));
+    EXPECT_TRUE(t.latch_empty());
 }
 
 TEST(FKeyTest, FunctionKeyLabels) {

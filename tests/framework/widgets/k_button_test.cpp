@@ -69,7 +69,7 @@ struct Form : WidgetProgram {
         const bool typed = keys.size() == 1 && keys[0] == b.keystroke;
         if (typed) {
             EXPECT_EQ(p.rt->keycode(), rt::key::no_key) << b.label;
-            EXPECT_EQ(p.modules().call_number("FFBTNPRSIN", {1, 1, 25, 80, 1}), 0) << b.label;
+            EXPECT_TRUE(latch_empty()) << b.label;
         }
         return typed;
     }

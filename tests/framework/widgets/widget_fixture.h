@@ -47,7 +47,6 @@ struct WidgetProgram : MouseProgram {
         busy_screen(*p.rt);
         before = snapshot(*p.rt);
     }
-    bool latch_empty() { return p.modules().call_number("FFBTNPRSIN", {1, 1, 25, 80, 1}) == 0; }
     Cells before;  // the screen the widget is drawn on
 };
 
