@@ -7,11 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <array>
 #include <filesystem>
 
+#include "bench_fixture.h"
 #include "framework/core/hit_tests.h"
 #include "framework/core/mouse.h"
 #include "framework/core/vtm.h"
@@ -27,8 +26,8 @@ namespace {
 
 struct Form {
     Form()
-        : dir(std::filesystem::temp_directory_path() / ("kv_bench_forms_" + std::to_string(::getpid()))),
-          m(config(dir)),
+        : dir(bench::fresh_dir("forms")),
+          m(bench::virtual_config(dir, true)),
           rt(m, rt::ProgramContext{m.dos().create_psp("C:\\KVANTIR.EXE", "")}),
           vtm(rt) {
         fw::ext::load_kvantir_modules(vtm.modules);
@@ -55,14 +54,6 @@ struct Form {
     ~Form() {
         window.close();
         std::filesystem::remove_all(dir);
-    }
-    static pc::Config config(const std::filesystem::path& d) {
-        std::filesystem::create_directories(d);
-        pc::Config c;
-        c.clock = pc::ClockMode::virtual_;
-        c.mouse = true;
-        c.drive_c = d;
-        return c;
     }
     void buttons() {
         fw::K_BUTTON(vtm, "Change Font", 23, 33, 1, 3, 7, 0, 2051);
