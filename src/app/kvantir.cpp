@@ -27,9 +27,12 @@ Kvantir::Kvantir(rt::Runtime& runtime)
 void Kvantir::KVANTIR() {
     G.PROC_CONTEXT.CURRENT_PROC_NAME() = "";
     G.PROC_CONTEXT.CURRENT_TEMPLATE() = "Global";
-    rt.set_idle([this] { fw::VTM_IDLE(*this); }, 0, [this](rt::LONG now) { return fw::vtm_idle_wait(*this, now); });
+    const auto set_idle = [this] {
+        rt.set_idle([this] { fw::VTM_IDLE(*this); }, 0, [this](rt::LONG now) { return fw::vtm_idle_wait(*this, now); });
+    };
+    set_idle();
     fw::INIT_VTM(*this);
-    rt.set_idle([this] { fw::VTM_IDLE(*this); }, 0, [this](rt::LONG now) { return fw::vtm_idle_wait(*this, now); });
+    set_idle();
     CALLBASE();
     G.PROC_CONTEXT.CURRENT_PROC_NAME() = "";
     G.PROC_CONTEXT.CURRENT_TEMPLATE() = "Global";

@@ -122,7 +122,7 @@ MainForm::Next MainForm::pass() {
     // 8. A pointer resting on the field that waits is moved two columns to its left.
     if (G.MOUSE_PRESENT != 0) {
         k.rt.alias(fw::MOUSE_CLICK_KEY, fw::MOUSE_CLICK_KEY);
-        const int f = k.rt.list_pos() != 0 ? k.rt.list_pos() : main_field::FIRST;
+        const int f = fw::selected_field(k.rt);
         const int row = int(k.modules.call_number("FLMSEPTRROW"));
         const int col = int(k.modules.call_number("FLMSEPTRCOL"));
         if (rt::inrange(row, k.rt.row(f), k.rt.row(f) + G.LIST_ROWS) &&
